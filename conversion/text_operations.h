@@ -1,0 +1,39 @@
+// Convert, Clean and Spaces: on texts, and on text areas.
+//
+// Each runs in one pass over the text. The text functions expect well-formed UTF-8 (what
+// every TextArea holds); on other bytes they still stop safely, copying stray bytes as
+// characters of their own.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "text_area.h"
+
+namespace velmora {
+
+// Every CR LF, lone CR and lone LF of `text` as CR LF.
+std::string NormalizeLineBreaks(std::string_view text);
+
+// `text` with every table letter replaced by its capital; everything else is kept,
+// and the number of code points does not change.
+std::string Converted(std::string_view text);
+
+// `text` with every character that is neither a table letter nor a CR turned into a space,
+// trimmed of spaces and CRs at both ends, each CR then written as CR LF. A line break
+// CR LF therefore leaves as CR LF followed by a space.
+std::string Cleaned(std::string_view text);
+
+// `text` with every run of two or more spaces (U+0020) reduced to one.
+std::string SpacesCollapsed(std::string_view text);
+
+// The output area receives the input area's text, line breaks normalised, converted.
+void ConvertText(const TextArea& input, TextArea& output);
+
+// The output area's text, cleaned.
+void CleanText(TextArea& output);
+
+// The output area's text with its runs of spaces collapsed.
+void CollapseSpaces(TextArea& output);
+
+}  // namespace velmora

@@ -1,0 +1,61 @@
+// UTF-8 helpers shared by the letter table, the text areas and the command-line tool.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace velmora {
+
+// Writes the UTF-8 form of `c` to `out` (room for 4 bytes) and returns its length.
+constexpr int EncodeUtf8(char32_t c, char* out) {
+    if (c < 0x80) {
+        out[0] = static_cast<char>(c);
+        return 1;
+    }
+    if (c < 0x800) {
+        out[0] = static_cast<char>(0xC0 | (c >> 6));
+        out[1] = static_cast<char>(0x80 | (c & 0x3F));
+        return 2;
+    }
+    if (c < 0x10000) {
+        out[0] = static_cast<char>(0xE0 | (c >> 12));
+        out[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out[2] = static_cast<char>(0x80 | (c & 0x3F));
+        return 3;
+    }
+    out[0] = static_cast<char>(0xF0 | (c >> 18));
+    out[1] = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out[2] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out[3] = static_cast<char>(0x80 | (c & 0x3F));
+    return 4;
+}
+
+// Length of the sequence that the lead byte `lead` announces (1 for ASCII and for bytes
+// that cannot lead a sequence).
+constexpr std::size_t Utf8Length(unsigned char lead) {
+    return lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+}
+
+// Length of the well-formed UTF-8 sequence that starts `text`, or 0 when it starts
+// with an ill-formed one (overlong forms, surrogates and values past U+10FFFF included).
+// `valid` receives the length of the longest prefix that could still begin a well-formed
+// sequence: at least 1, so that callers always move forward.
+std::size_t WellFormedPrefix(std::string_view text, std::size_t* valid = nullptr);
+
+// Byte offset of the first ill-formed sequence of `text`, or npos when all of it is UTF-8.
+std::size_t FindInvalidUtf8(std::string_view text);
+
+// `text` with each maximal ill-formed part replaced by one "?".
+std::string ToValidUtf8(std::string_view text);
+
+// The code point that starts well-formed `text` (which must not be empty).
+char32_t DecodeUtf8(std::string_view text);
+
+// Number of code points of well-formed `text`.
+std::size_t CountCodePoints(std::string_view text);
+
+// Byte offset of code point `index` of well-formed `text`, or its size when the text is shorter.
+std::size_t OffsetOfCodePoint(std::string_view text, std::size_t index);
+
+}  // namespace velmora
