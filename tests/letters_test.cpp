@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+#include <unicode/normalizer2.h>
+#include <unicode/uchar.h>
+#include <unicode/unistr.h>
+
+#include <set>
+
+#include "letters.h"
+#include "literal_operations.h"
+
+namespace velmora {
+namespace {
+
+std::string Utf8(char32_t c) {
+    char bytes[4];
+    return std::string(bytes, static_cast<std::size_t>(EncodeUtf8(c, bytes)));
+}
+
+// What ICU says about `c`: the first code point of its canonical decomposition.
+char32_t DecompositionBase(char32_t c) {
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Normalizer2* nfd = icu::Normalizer2::getNFDInstance(status);
+    EXPECT_TRUE(U_SUCCESS(status));
+    const icu::UnicodeString decomposed = nfd->normalize(icu::UnicodeString(static_cast<UChar32>(c)), status);
+    EXPECT_TRUE(U_SUCCESS(status));
+    return static_cast<char32_t>(decomposed.char32At(0));
+}
+
+bool IsBasicGreekLetter(char32_t c) {
+    return (c >= 0x391 && c <= 0x3A9 && c != 0x3A2) || (c >= 0x3B1 && c <= 0x3C9);
+}
+
+// A letter of the two Greek blocks that decomposes to one of the 24 letters, small or capital,
+// plus marks. The prosgegrammeni U+1FBE decomposes to a bare iota but is a mark written after
+// a letter, not a letter of the text, and stays outside the table.
+bool IcuSaysTableLetter(char32_t c) {
+    return u_isalpha(static_cast<UChar32>(c)) && IsBasicGreekLetter(DecompositionBase(c)) && c != 0x1FBE;
+}
+
+TEST(LetterTable, AgreesWithIcuOnEveryCodePointOfBothBlocks) {
+    int found = 0;
+    for (const auto& [first, last] : {std::pair<char32_t, char32_t>{0x370, 0x3FF}, {0x1F00, 0x1FFF}}) {
+        for (char32_t c = first; c <= last; ++c) {
+            SCOPED_TRACE(testing::Message() << "U+" << std::hex << std::uppercase << static_cast<unsigned>(c));
+            const int k = FindLetter(c);
+            ASSERT_EQ(k != 0, IcuSaysTableLetter(c));
+            if (!k) continue;
+            ++found;
+            EXPECT_EQ(AccentedLetters.CodePoint(k), c);
+            EXPECT_EQ(UncialLetters.CodePoint(k), static_cast<char32_t>(u_toupper(static_cast<UChar32>(DecompositionBase(c)))));
+            EXPECT_EQ(FindLetter(Utf8(c)), k);
+        }
+    }
+    EXPECT_EQ(found, LetterCount);
+}
+
+TEST(LetterTable, CombiningMarksAreNotLetters) {
+    for (char32_t c = 0x300; c <= 0x36F; ++c) EXPECT_EQ(FindLetter(Utf8(c)), 0) << std::hex << static_cast<unsigned>(c);
+}
+
+TEST(LetterTable, EntriesKeepTheirPlaces) {
+    const struct {
+        int index;
+        char32_t letter, capital;
+    } rows[] = {
+        {1, 0x386, 0x391},   {8, 0x390, 0x399},   {9, 0x391, 0x391},   {25, 0x3A1, 0x3A1},  {26, 0x3A3, 0x3A3},
+        {32, 0x3A9, 0x3A9},  {35, 0x3AC, 0x391},  {40, 0x3B1, 0x391},  {57, 0x3C2, 0x3A3},  {58, 0x3C3, 0x3A3},
+        {64, 0x3C9, 0x3A9},  {69, 0x3CE, 0x3A9},  {70, 0x1F00, 0x391}, {150, 0x1F59, 0x3A5}, {153, 0x1F5F, 0x3A5},
+        {154, 0x1F60, 0x3A9}, {155, 0x1FF6, 0x3A9}, {156, 0x1F61, 0x3A9}, {172, 0x1F71, 0x391}, {218, 0x1FA1, 0x3A9},
+        {219, 0x1FF7, 0x3A9}, {220, 0x1FA2, 0x3A9}, {271, 0x1FE5, 0x3A1}, {277, 0x1FEB, 0x3A5}, {278, 0x1FEC, 0x3A1},
+        {279, 0x1FF2, 0x3A9}, {280, 0x1FF3, 0x3A9}, {281, 0x1FF4, 0x3A9}, {282, 0x1FF8, 0x39F}, {283, 0x1FF9, 0x39F},
+        {284, 0x1FFA, 0x3A9}, {285, 0x1FFB, 0x3A9}, {286, 0x1FFC, 0x3A9},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(AccentedLetters[row.index], Utf8(row.letter)) << row.index;
+        EXPECT_EQ(UncialLetters[row.index], Utf8(row.capital)) << row.index;
+    }
+}
+
+TEST(LetterTable, IndexedLookupAgreesWithTheLinearSearch) {
+    std::set<std::string> seen;
+    for (int k = 1; k <= LetterCount; ++k) {
+        EXPECT_TRUE(seen.insert(std::string(AccentedLetters[k])).second) << "duplicate at " << k;
+        EXPECT_EQ(FindLetter(AccentedLetters[k]), literal::LinearFind(AccentedLetters[k]));
+        EXPECT_EQ(FindLetter(AccentedLetters[k]), k);
+    }
+}
+
+TEST(LetterTable, OnlySingleWellFormedCharactersAreFound) {
+    const std::string rows[] = {"", "αβ", "α\xCC\x81", "\xCE", "\xE1\xBC", "\xCE\xB1\xFF", "A", " ", "\r"};
+    for (const std::string& s : rows) EXPECT_EQ(FindLetter(s), 0) << s;
+    EXPECT_EQ(FindLetter("ᾧ"), FindLetter(char32_t{0x1FA7}));
+    EXPECT_EQ(UncialLetters[FindLetter("ᾧ")], "Ω");
+    EXPECT_EQ(UncialLetters[FindLetter("ῥ")], "Ρ");
+    EXPECT_EQ(UncialLetters[FindLetter("ς")], "Σ");
+    EXPECT_NE(FindLetter("\u1F71"), FindLetter("\u03AC"));
+    EXPECT_EQ(UncialOf(0x1F71), UncialOf(0x3AC));
+}
+
+}  // namespace
+}  // namespace velmora

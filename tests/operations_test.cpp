@@ -1,0 +1,186 @@
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "literal_operations.h"
+#include "memory_text_area.h"
+#include "text_area_contract.h"
+#include "text_operations.h"
+
+namespace velmora {
+namespace {
+
+using contract::HoldExactly;
+
+struct Row {
+    const char* in;
+    const char* out;
+};
+
+std::string ConvertOf(std::string_view text) {
+    MemoryTextArea input, output;
+    HoldExactly(input, text);
+    output.WriteText("old output");
+    ConvertText(input, output);
+    return output.ReadText();
+}
+
+std::string CleanOf(std::string_view text) {
+    MemoryTextArea output;
+    HoldExactly(output, text);
+    CleanText(output);
+    return output.ReadText();
+}
+
+std::string SpacesOf(std::string_view text) {
+    MemoryTextArea output;
+    HoldExactly(output, text);
+    CollapseSpaces(output);
+    return output.ReadText();
+}
+
+TEST(Convert, Examples) {
+    const Row rows[] = {
+        {"", ""},
+        {"Καλημέρα σας!", "ΚΑΛΗΜΕΡΑ ΣΑΣ!"},
+        {"ἐν ἀρχῇ ἦν ὁ λόγος", "ΕΝ ΑΡΧΗ ΗΝ Ο ΛΟΓΟΣ"},
+        {"τῷ λόγῳ", "ΤΩ ΛΟΓΩ"},                        // ῷ out of order in the table, ῳ appended to it
+        {"ῲ ῴ Ὸ Ό Ὼ Ώ ῼ", "Ω Ω Ο Ο Ω Ω Ω"},
+        {"α\u0301", "Α\u0301"},                         // a combining mark passes unchanged
+        {"\u1FEB\u1FEC", "ΥΡ"},
+        {"ΐΰϊϋΪΫ ῒῢ", "ΙΥΙΥΙΥ ΙΥ"},
+        {"ϐϑϕϖϰϱϲϵ ϙϛ ᾿ ῾ · ;", "ϐϑϕϖϰϱϲϵ ϙϛ ᾿ ῾ · ;"},  // symbols, archaic letters, marks
+        {"ᾼ\u1FBE", "Α\u1FBE"},
+        {"Latin 123, tab\t!", "Latin 123, tab\t!"},
+        {"ἀ\r\nβ\r\nγ", "Α\r\nΒ\r\nΓ"},
+        {"ἀ\nβ\rγ", "Α\r\nΒ\r\nΓ"},                     // lone breaks are normalised before converting
+        {"ἀ\rὸ\nῦ", "Α\r\nΟ\r\nΥ"},
+        {"𝔸ά😀ώ", "𝔸Α😀Ω"},
+    };
+    for (const Row& row : rows) EXPECT_EQ(ConvertOf(row.in), row.out) << row.in;
+}
+
+TEST(Convert, EmptyInputEmptiesTheOutput) {
+    MemoryTextArea input, output;
+    output.WriteText("ΑΒΓ");
+    ConvertText(input, output);
+    EXPECT_EQ(output.ReadText(), "");
+}
+
+TEST(Convert, KeepsTheInputAsItIs) {
+    MemoryTextArea input, output;
+    HoldExactly(input, "ἀ\nβ");
+    ConvertText(input, output);
+    EXPECT_EQ(input.ReadText(), "ἀ\nβ");
+}
+
+TEST(Convert, EveryTableLetterBecomesItsCapital) {
+    std::string text, capitals;
+    for (int k = 1; k <= LetterCount; ++k) {
+        text += AccentedLetters[k];
+        capitals += UncialLetters[k];
+    }
+    EXPECT_EQ(Converted(text), capitals);
+}
+
+TEST(Clean, Examples) {
+    const Row rows[] = {
+        {"ΕΝ ΑΡΧΗ, ΗΝ!", "ΕΝ ΑΡΧΗ  ΗΝ"},
+        {"Latin 123 !?", ""},
+        {"", ""},
+        {"ΑΒ\r\nΓΔ", "ΑΒ\r\n ΓΔ"},
+        {"ἀρχή.", "ἀρχή"},                              // cleaning does not convert
+        {"  \t\r\n ΑΒ \r\n", "ΑΒ"},
+        {"Α\rΒ", "Α\r\nΒ"},                               // a lone CR stays a line break
+        {"Α\nΒ", "Α Β"},                                  // a lone LF is only a character
+        {"Α\r\n\r\nΒ", "Α\r\n \r\n Β"},
+        {"α\u0301β", "α β"},
+        {"Ω·Ω;Ω\u1FBEΩ", "Ω Ω Ω Ω"},
+        {"Α😀Β", "Α Β"},
+        {"λόγῳ,", "λόγῳ"},
+    };
+    for (const Row& row : rows) EXPECT_EQ(CleanOf(row.in), row.out) << row.in;
+}
+
+TEST(Spaces, Examples) {
+    const Row rows[] = {
+        {"Α  Β     Γ", "Α Β Γ"},
+        {"Α Β Γ", "Α Β Γ"},
+        {"  ", " "},
+        {" Α\r\n Β", " Α\r\n Β"},
+        {"Α \t  Β", "Α \t Β"},
+        {"Α\u00A0\u00A0Β", "Α\u00A0\u00A0Β"},
+        {"Α  \r  \nΒ", "Α \r\n \r\nΒ"},                  // line breaks are normalised on writing
+    };
+    for (const Row& row : rows) EXPECT_EQ(SpacesOf(row.in), row.out) << row.in;
+}
+
+TEST(Operations, CleanThenSpacesOfThePassage) {
+    MemoryTextArea input, output;
+    input.WriteText("ἐν ἀρχῇ ἦν ὁ λόγος,\nκαὶ ὁ λόγος ἦν πρὸς τὸν θεόν.");
+    ConvertText(input, output);
+    CleanText(output);
+    CollapseSpaces(output);
+    EXPECT_EQ(output.ReadText(), "ΕΝ ΑΡΧΗ ΗΝ Ο ΛΟΓΟΣ \r\n ΚΑΙ Ο ΛΟΓΟΣ ΗΝ ΠΡΟΣ ΤΟΝ ΘΕΟΝ");
+}
+
+// Random texts made of the pieces that matter: table letters, Greek that is not in the table,
+// marks, spaces, tabs, every kind of line break, characters outside the basic plane.
+std::string RandomText(std::mt19937& random) {
+    static const char* const pieces[] = {
+        " ", " ", "  ", "\t", "\r", "\n", "\r\n", "a", "Z", "7", ",", ".", "\u0301", "\u0345", "\u1FBE", "\u0387",
+        "\u037E", "\u1FBD", "\u03D0", "\u03F5", "\u00A0", "\uFEFF", "𝔸", "😀", "\x01", "ω",
+    };
+    std::uniform_int_distribution<int> length(0, 24), piece(0, std::size(pieces) - 1), coin(0, 2),
+        letter(1, LetterCount);
+    std::string text;
+    for (int n = length(random); n > 0; --n) text += coin(random) == 0 ? std::string(AccentedLetters[letter(random)]) : pieces[piece(random)];
+    return text;
+}
+
+TEST(Operations, AgreeWithTheLiteralWalkOnGeneratedTexts) {
+    std::mt19937 random(20261215);
+    for (int round = 0; round < 3000; ++round) {
+        const std::string text = RandomText(random);
+        SCOPED_TRACE(text);
+        MemoryTextArea input, fast, slow;
+        HoldExactly(input, text);
+        ConvertText(input, fast);
+        literal::ConvertText(input, slow);
+        ASSERT_EQ(fast.ReadText(), slow.ReadText()) << "Convert";
+
+        HoldExactly(fast, text);
+        HoldExactly(slow, text);
+        CleanText(fast);
+        literal::CleanText(slow);
+        ASSERT_EQ(fast.ReadText(), slow.ReadText()) << "Clean";
+
+        HoldExactly(fast, text);
+        HoldExactly(slow, text);
+        CollapseSpaces(fast);
+        literal::CollapseSpaces(slow);
+        ASSERT_EQ(fast.ReadText(), slow.ReadText()) << "Spaces";
+    }
+}
+
+TEST(Operations, CopyStrayBytesOnTextsThatAreNotUtf8) {
+    const struct {
+        std::string in, converted, cleaned;
+    } rows[] = {
+        {"\xCE", "\xCE", ""},
+        {"\xE1\xBC", "\xE1\xBC", ""},
+        {"\xCE\x41", "\xCE\x41", ""},
+        {"\xE1\xBC\x41ά", "\xE1\xBC\x41Α", "ά"},
+        {"\x80\x80ά", "\x80\x80Α", "ά"},
+        {"ά\xF0\x9F", "Α\xF0\x9F", "ά"},
+        {"Α\xFFΒ", "Α\xFFΒ", "Α Β"},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(Converted(row.in), row.converted) << row.in;
+        EXPECT_EQ(Cleaned(row.in), row.cleaned) << row.in;
+        EXPECT_EQ(SpacesCollapsed(row.in), row.in);
+    }
+}
+
+}  // namespace
+}  // namespace velmora
