@@ -1,1 +1,228 @@
-int main(){}
+// velmora-cli through the real executable.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Result {
+    int exit = -1;
+    std::string out, err;
+};
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream all;
+    all << in.rdbuf();
+    return all.str();
+}
+
+void WriteFile(const fs::path& path, std::string_view data) {
+    std::ofstream out(path, std::ios::binary);
+    out << data;
+}
+
+class Cli : public testing::Test {
+protected:
+    void SetUp() override {
+        folder_ = fs::temp_directory_path() / ("velmora-cli-test-" + std::to_string(::getpid()) + "-" +
+                                              testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+    }
+    void TearDown() override { fs::remove_all(folder_); }
+
+    fs::path File(const std::string& name, std::string_view content) {
+        const fs::path path = folder_ / name;
+        WriteFile(path, content);
+        return path;
+    }
+
+    // Runs velmora-cli with `args`, `input` on its standard input, `output` as its
+    // standard output (a file of the test's own by default).
+    Result Run(std::vector<std::string> args, std::string_view input = "", const char* output = nullptr) {
+        const fs::path in = File(".stdin", input), out = folder_ / ".stdout", err = folder_ / ".stderr";
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 1, output ? output : out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        args.insert(args.begin(), VELMORA_CLI);
+        std::vector<char*> argv;
+        for (std::string& arg : args) argv.push_back(arg.data());
+        argv.push_back(nullptr);
+        pid_t pid;
+        Result result;
+        if (posix_spawn(&pid, VELMORA_CLI, &actions, nullptr, argv.data(), environ) == 0) {
+            int status = 0;
+            waitpid(pid, &status, 0);
+            result.exit = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        }
+        posix_spawn_file_actions_destroy(&actions);
+        result.out = output ? "" : ReadFile(out);
+        result.err = ReadFile(err);
+        return result;
+    }
+
+    // Files in the test's folder, its own standard streams left out.
+    std::vector<std::string> Listing() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(folder_)) {
+            const std::string name = entry.path().filename();
+            if (name[0] != '.' || name.starts_with(".velmora")) names.push_back(name);
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    fs::path folder_;
+};
+
+const std::string Passage = "ἐν ἀρχῇ ἦν ὁ λόγος,\r\nκαὶ ὁ λόγος ἦν πρὸς τὸν θεόν.\n";
+
+TEST_F(Cli, ConvertsStandardInputByDefault) {
+    const Result result = Run({}, Passage);
+    EXPECT_EQ(result.exit, 0);
+    EXPECT_EQ(result.out, "ΕΝ ΑΡΧΗ ΗΝ Ο ΛΟΓΟΣ,\nΚΑΙ Ο ΛΟΓΟΣ ΗΝ ΠΡΟΣ ΤΟΝ ΘΕΟΝ.\n");
+    EXPECT_EQ(result.err, "");
+}
+
+TEST_F(Cli, AppliesTheOperationsInTheOrderGiven) {
+    const struct {
+        std::vector<std::string> args;
+        std::string in, out;
+    } rows[] = {
+        {{"--convert", "--clean", "--spaces"}, Passage, "ΕΝ ΑΡΧΗ ΗΝ Ο ΛΟΓΟΣ \n ΚΑΙ Ο ΛΟΓΟΣ ΗΝ ΠΡΟΣ ΤΟΝ ΘΕΟΝ"},
+        {{"--clean"}, "ἀρχή, ἦν.", "ἀρχή  ἦν"},
+        {{"--clean", "--spaces"}, "Α, Β", "Α Β"},
+        {{"--spaces", "--clean"}, "Α, Β", "Α  Β"},
+        {{"--spaces"}, "α   β\r\rγ", "α β\n\nγ"},
+        {{"--clean", "--convert"}, "ὦ φίλε,", "Ω ΦΙΛΕ"},
+        {{"--convert", "--convert"}, "ᾧ", "Ω"},
+        {{}, "λόγῳ\rτέλος", "ΛΟΓΩ\nΤΕΛΟΣ"},
+        {{}, "", ""},
+    };
+    for (const auto& row : rows) {
+        const Result result = Run(row.args, row.in);
+        EXPECT_EQ(result.exit, 0) << row.in;
+        EXPECT_EQ(result.out, row.out) << row.in;
+    }
+}
+
+TEST_F(Cli, WritesCrLfOnRequest) {
+    EXPECT_EQ(Run({"--crlf"}, "α\nβ\r\nγ\rδ").out, "Α\r\nΒ\r\nΓ\r\nΔ");
+    EXPECT_EQ(Run({"--clean", "--crlf"}, "α\r\nβ").out, "α\r\n β");
+    EXPECT_EQ(Run({"--clean"}, "α\r\nβ").out, "α\n β");
+}
+
+TEST_F(Cli, ReadsSeveralFilesAsOneText) {
+    const fs::path a = File("a.txt", "ἀ"), b = File("b.txt", "β\r"), c = File("c.txt", "\nγ");
+    // The CR ending one file and the LF starting the next make one line break.
+    EXPECT_EQ(Run({a, b, c}).out, "ΑΒ\nΓ");
+    EXPECT_EQ(Run({a, "-", c}, "δ").out, "ΑΔ\nΓ");
+    EXPECT_EQ(Run({"--", a}).out, "Α");
+}
+
+TEST_F(Cli, ReportsAMissingFile) {
+    const fs::path a = File("a.txt", "α");
+    const Result result = Run({a, (folder_ / "missing.txt").string()});
+    EXPECT_EQ(result.exit, 1);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "velmora-cli: " + (folder_ / "missing.txt").string() + ": No such file or directory\n");
+}
+
+TEST_F(Cli, ReportsAFolder) {
+    const Result result = Run({folder_.string()});
+    EXPECT_EQ(result.exit, 1);
+    EXPECT_EQ(result.err, "velmora-cli: " + folder_.string() + ": Is a directory\n");
+}
+
+TEST_F(Cli, ReportsInvalidUtf8WithTheOffsetInItsFile) {
+    const fs::path good = File("good.txt", "αβγ"), bad = File("bad.txt", "ἀρχή\xCE" "x");
+    const Result result = Run({good, bad});
+    EXPECT_EQ(result.exit, 1);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "velmora-cli: " + bad.string() + ": invalid UTF-8 at byte 9\n");  // after ἀ ρ χ ή: 3 + 2 + 2 + 2 bytes
+    EXPECT_EQ(Run({}, "ab\xFF").err, "velmora-cli: standard input: invalid UTF-8 at byte 2\n");
+}
+
+TEST_F(Cli, RejectsAWrongCommandLine) {
+    const struct {
+        std::vector<std::string> args;
+        std::string first;
+    } rows[] = {
+        {{"--bogus"}, "velmora-cli: unknown option '--bogus'\n"},
+        {{"-x"}, "velmora-cli: unknown option '-x'\n"},
+        {{"-o"}, "velmora-cli: option -o needs a file name\n"},
+        {{"--convert", "-o", ""}, "velmora-cli: option -o needs a file name\n"},
+    };
+    for (const auto& row : rows) {
+        const Result result = Run(row.args, "α");
+        EXPECT_EQ(result.exit, 2);
+        EXPECT_EQ(result.out, "");
+        EXPECT_TRUE(result.err.starts_with(row.first + "Usage: velmora-cli ")) << result.err;
+    }
+}
+
+TEST_F(Cli, PrintsHelpAndVersion) {
+    const Result help = Run({"--help"});
+    EXPECT_EQ(help.exit, 0);
+    EXPECT_TRUE(help.out.starts_with("Usage: velmora-cli [--convert] [--clean] [--spaces] [--crlf] [-o OUTPUT] [FILE...]\n"));
+    const Result version = Run({"--version"});
+    EXPECT_EQ(version.exit, 0);
+    EXPECT_EQ(version.out, "velmora-cli " VELMORA_VERSION "\n");
+}
+
+TEST_F(Cli, WritesOutputAndMayReplaceAnInput) {
+    const fs::path text = File("text.txt", "ἦν\n");
+    EXPECT_EQ(Run({"-o", text.string(), text.string()}).exit, 0);
+    EXPECT_EQ(ReadFile(text), "ΗΝ\n");
+    const fs::path other = folder_ / "other.txt";
+    EXPECT_EQ(Run({text.string(), "-o" + other.string(), "--crlf"}).exit, 0);
+    EXPECT_EQ(ReadFile(other), "ΗΝ\r\n");
+    EXPECT_EQ(Listing(), (std::vector<std::string>{"other.txt", "text.txt"}));
+}
+
+TEST_F(Cli, KeepsThePermissionsOfAnOutputItReplaces) {
+    const fs::path text = File("text.txt", "ἦν");
+    fs::permissions(text, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(Run({"-o", text.string(), text.string()}).exit, 0);
+    EXPECT_EQ(fs::status(text).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
+TEST_F(Cli, LeavesOutputUntouchedOnFailure) {
+    const fs::path output = File("output.txt", "before"), bad = File("bad.txt", "α\xFF");
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"-o", output, bad},
+                                                 std::vector<std::string>{"-o", output, (folder_ / "missing").string()}}) {
+        const Result result = Run(args);
+        EXPECT_EQ(result.exit, 1);
+        EXPECT_EQ(ReadFile(output), "before");
+        EXPECT_EQ(Listing(), (std::vector<std::string>{"bad.txt", "output.txt"}));
+    }
+}
+
+TEST_F(Cli, ReportsAnOutputThatCannotBeWritten) {
+    const fs::path input = File("in.txt", "α");
+    const Result noFolder = Run({"-o", (folder_ / "no" / "such" / "out.txt").string(), input});
+    EXPECT_EQ(noFolder.exit, 1);
+    EXPECT_TRUE(noFolder.err.starts_with("velmora-cli: " + (folder_ / "no" / "such" / "out.txt").string() + ": ")) << noFolder.err;
+
+    const Result full = Run({input}, "", "/dev/full");
+    EXPECT_EQ(full.exit, 1);
+    EXPECT_EQ(full.err, "velmora-cli: standard output: No space left on device\n");
+}
+
+}  // namespace
