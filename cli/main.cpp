@@ -7,11 +7,13 @@
 #include <cstdio>
 #include <cstring>
 #include <algorithm>
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "text_operations.h"
+#include "text_stages.h"
 #include "utf8.h"
 
 namespace {
@@ -41,7 +43,7 @@ constexpr std::string_view Help =
     "UTF-8 (the message gives the offset of the first bad byte, counted from 0),\n"
     "2 for a wrong command line.\n";
 
-using Operation = std::string (*)(std::string_view);
+enum class Operation { Convert, Clean, Spaces };
 
 void Say(std::string_view text) { std::fwrite(text.data(), 1, text.size(), stderr); }
 
@@ -71,23 +73,77 @@ bool WriteAll(int fd, std::string_view data) {
     return true;
 }
 
-bool ReadAll(int fd, std::string& text) {
-    struct stat info {};
-    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0)
-        text.reserve(text.size() + static_cast<std::size_t>(info.st_size) + 1);
-    constexpr std::size_t Chunk = 1 << 20;
-    for (;;) {
-        const std::size_t before = text.size();
-        text.resize(before + Chunk);
-        const ssize_t got = ::read(fd, text.data() + before, Chunk);
-        text.resize(before + (got > 0 ? static_cast<std::size_t>(got) : 0));
-        if (got == 0) return true;
-        if (got < 0 && errno != EINTR) return false;
+constexpr std::size_t Chunk = 256 * 1024;
+
+// Where the result goes: standard output, or a new file beside OUTPUT that replaces it
+// only when the whole result is in it, so that OUTPUT holds either all of it or what it
+// held before.
+class Output {
+public:
+    explicit Output(std::string path) : path_(std::move(path)) {}
+    ~Output() {
+        if (!temporary_.empty()) ::unlink(temporary_.c_str());
     }
+
+    bool Open() {
+        if (path_.empty()) return true;
+        const std::size_t slash = path_.rfind('/');
+        temporary_ = (slash == std::string::npos ? std::string() : path_.substr(0, slash + 1)) + ".velmora-cli-XXXXXX";
+        fd_ = ::mkstemp(temporary_.data());
+        if (fd_ < 0) {
+            temporary_.clear();
+            return Failed();
+        }
+        // A replaced file keeps its permissions; a new one gets the usual ones.
+        struct stat existing {};
+        mode_t mode;
+        if (::stat(path_.c_str(), &existing) == 0) {
+            mode = existing.st_mode & 07777;
+        } else {
+            const mode_t mask = ::umask(0);
+            ::umask(mask);
+            mode = 0666 & ~mask;
+        }
+        return ::fchmod(fd_, mode) == 0 || Failed();
+    }
+
+    bool Write(std::string_view data) { return WriteAll(fd_, data) || Failed(); }
+
+    bool Commit() {
+        if (path_.empty()) return true;
+        if (::fsync(fd_) != 0) return Failed();
+        const int fd = fd_;
+        fd_ = -1;
+        if (::close(fd) != 0 || ::rename(temporary_.c_str(), path_.c_str()) != 0) return Failed();
+        temporary_.clear();
+        return true;
+    }
+
+private:
+    bool Failed() {
+        Fail(path_.empty() ? "standard output" : path_, std::strerror(errno));
+        if (fd_ > STDOUT_FILENO) ::close(fd_);
+        fd_ = -1;
+        return false;
+    }
+
+    std::string path_;
+    std::string temporary_;
+    int fd_ = STDOUT_FILENO;
+};
+
+// How much of `data` holds whole characters: a sequence cut at the end stays for the next read.
+std::size_t WholeCharacters(std::string_view data) {
+    for (std::size_t back = 1; back <= 4 && back <= data.size(); ++back) {
+        const auto b = static_cast<unsigned char>(data[data.size() - back]);
+        if ((b & 0xC0) != 0x80) return velmora::Utf8Length(b) > back ? data.size() - back : data.size();
+    }
+    return data.size();
 }
 
-// Appends the file `name` ("-": standard input) to `text`; false after reporting a problem.
-bool ReadInput(const std::string& name, std::string& text) {
+// Streams the file `name` ("-": standard input) through `pipeline` into `output`;
+// false after reporting a problem.
+bool Stream(const std::string& name, velmora::Pipeline& pipeline, Output& output) {
     const bool standardInput = name == "-";
     const std::string shown = standardInput ? "standard input" : name;
     const int fd = standardInput ? STDIN_FILENO : ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
@@ -95,55 +151,37 @@ bool ReadInput(const std::string& name, std::string& text) {
         Fail(shown, std::strerror(errno));
         return false;
     }
-    const std::size_t start = text.size();
-    const bool read = ReadAll(fd, text);
-    const int readError = errno;
+    std::string buffer(Chunk + 4, '\0');
+    std::size_t carried = 0;    // bytes of a character cut by the last read
+    std::uint64_t offset = 0;   // of buffer[0] in the file
+    bool ok = true;
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer.data() + carried, Chunk);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            Fail(shown, std::strerror(errno));
+            ok = false;
+            break;
+        }
+        const std::string_view data(buffer.data(), carried + static_cast<std::size_t>(got));
+        const std::size_t whole = got == 0 ? data.size() : WholeCharacters(data);
+        const std::size_t bad = velmora::FindInvalidUtf8(data.substr(0, whole));
+        if (bad != std::string_view::npos) {
+            Fail(shown, "invalid UTF-8 at byte " + std::to_string(offset + bad));
+            ok = false;
+            break;
+        }
+        if (!output.Write(pipeline.Feed(data.substr(0, whole)))) {
+            ok = false;
+            break;
+        }
+        if (got == 0) break;
+        carried = data.size() - whole;
+        std::memmove(buffer.data(), buffer.data() + whole, carried);
+        offset += whole;
+    }
     if (!standardInput) ::close(fd);
-    if (!read) {
-        Fail(shown, std::strerror(readError));
-        return false;
-    }
-    const std::size_t bad = velmora::FindInvalidUtf8(std::string_view(text).substr(start));
-    if (bad != std::string_view::npos) {
-        Fail(shown, "invalid UTF-8 at byte " + std::to_string(bad));
-        return false;
-    }
-    return true;
-}
-
-// Writes `data` to a new file beside `path` and renames it into place, so that `path`
-// holds either the whole of `data` or what it held before.
-bool ReplaceFile(const std::string& path, std::string_view data) {
-    const std::size_t slash = path.rfind('/');
-    const std::string folder = slash == std::string::npos ? "./" : path.substr(0, slash + 1);
-    std::string temporary = folder + ".velmora-cli-XXXXXX";
-    const int fd = ::mkstemp(temporary.data());
-    if (fd < 0) {
-        Fail(path, std::strerror(errno));
-        return false;
-    }
-    struct stat existing {};
-    mode_t mode;
-    if (::stat(path.c_str(), &existing) == 0) {
-        mode = existing.st_mode & 07777;
-    } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = 0666 & ~mask;
-    }
-    bool ok = ::fchmod(fd, mode) == 0 && WriteAll(fd, data) && ::fsync(fd) == 0;
-    const int writeError = errno;
-    ok = (::close(fd) == 0) && ok;
-    if (ok && ::rename(temporary.c_str(), path.c_str()) == 0) return true;
-    Fail(path, std::strerror(ok ? errno : writeError));
-    ::unlink(temporary.c_str());
-    return false;
-}
-
-// The result with its CR LF line breaks as LF.
-std::string WithLfLineBreaks(std::string text) {
-    text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
-    return text;
+    return ok;
 }
 
 }  // namespace
@@ -162,11 +200,11 @@ int main(int argc, char** argv) {
         } else if (arg == "--") {
             optionsEnded = true;
         } else if (arg == "--convert") {
-            operations.push_back(velmora::Converted);
+            operations.push_back(Operation::Convert);
         } else if (arg == "--clean") {
-            operations.push_back(velmora::Cleaned);
+            operations.push_back(Operation::Clean);
         } else if (arg == "--spaces") {
-            operations.push_back(velmora::SpacesCollapsed);
+            operations.push_back(Operation::Spaces);
         } else if (arg == "--crlf") {
             crlf = true;
         } else if (arg == "-o") {
@@ -184,22 +222,26 @@ int main(int argc, char** argv) {
             return UsageError("unknown option '" + std::string(arg) + "'");
         }
     }
-    if (operations.empty()) operations.push_back(velmora::Converted);
+    if (operations.empty()) operations.push_back(Operation::Convert);
     if (inputs.empty()) inputs.emplace_back("-");
 
-    std::string text;
-    for (const std::string& name : inputs) {
-        if (!ReadInput(name, text)) return 1;
+    // The text goes through with its line breaks as single LFs: none of the operations
+    // depends on their form, and Clean treats each one as it treats a CR LF.
+    velmora::Pipeline pipeline;
+    pipeline.Add(std::make_unique<velmora::LineBreakNormalizer>(velmora::LineBreak::Lf));
+    for (const Operation operation : operations) {
+        switch (operation) {
+            case Operation::Convert: pipeline.Add(std::make_unique<velmora::LetterConverter>()); break;
+            case Operation::Clean: pipeline.Add(std::make_unique<velmora::Cleaner>(velmora::LineBreak::Lf)); break;
+            case Operation::Spaces: pipeline.Add(std::make_unique<velmora::SpaceCollapser>()); break;
+        }
     }
-    // The text as a text area would hold it: line breaks as CR LF.
-    text = velmora::NormalizeLineBreaks(text);
-    for (const Operation operation : operations) text = operation(text);
-    if (!crlf) text = WithLfLineBreaks(std::move(text));
+    if (crlf) pipeline.Add(std::make_unique<velmora::LineBreakNormalizer>(velmora::LineBreak::CrLf));
 
-    if (!output.empty()) return ReplaceFile(output, text) ? 0 : 1;
-    if (!WriteAll(STDOUT_FILENO, text)) {
-        Fail("standard output", std::strerror(errno));
-        return 1;
+    Output result(output);
+    if (!result.Open()) return 1;
+    for (const std::string& name : inputs) {
+        if (!Stream(name, pipeline, result)) return 1;
     }
-    return 0;
+    return result.Write(pipeline.Finish()) && result.Commit() ? 0 : 1;
 }

@@ -140,7 +140,7 @@ TEST_F(Cli, ReportsAMissingFile) {
     const fs::path a = File("a.txt", "α");
     const Result result = Run({a, (folder_ / "missing.txt").string()});
     EXPECT_EQ(result.exit, 1);
-    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.out, "Α");  // as with cat, what came before the missing file is written
     EXPECT_EQ(result.err, "velmora-cli: " + (folder_ / "missing.txt").string() + ": No such file or directory\n");
 }
 
@@ -154,7 +154,7 @@ TEST_F(Cli, ReportsInvalidUtf8WithTheOffsetInItsFile) {
     const fs::path good = File("good.txt", "αβγ"), bad = File("bad.txt", "ἀρχή\xCE" "x");
     const Result result = Run({good, bad});
     EXPECT_EQ(result.exit, 1);
-    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.out, "ΑΒΓ");  // the text before the bad file
     EXPECT_EQ(result.err, "velmora-cli: " + bad.string() + ": invalid UTF-8 at byte 9\n");  // after ἀ ρ χ ή: 3 + 2 + 2 + 2 bytes
     EXPECT_EQ(Run({}, "ab\xFF").err, "velmora-cli: standard input: invalid UTF-8 at byte 2\n");
 }
