@@ -1,5 +1,7 @@
 #include "text_stages.h"
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "letters.h"
@@ -65,8 +67,10 @@ inline void Shrink(std::string& out, const Byte* end) {
 void LineBreakNormalizer::Feed(std::string_view piece, std::string& out) {
     const char* p = piece.data();
     const char* const end = p + piece.size();
-    if (afterCr_ && p < end && *p == '\n') ++p;  // the LF of a CR LF split between two pieces
-    if (p < end) afterCr_ = false;
+    if (afterCr_ && p < end) {
+        if (*p == '\n') ++p;  // the LF of a CR LF split between two pieces
+        afterCr_ = false;
+    }
     const std::string_view lineBreak = form_ == LineBreak::CrLf ? "\r\n" : "\n";
     while (p < end) {
         // With LF line breaks an LF stays as it is, so only a CR needs looking at.
@@ -84,25 +88,123 @@ void LineBreakNormalizer::Feed(std::string_view piece, std::string& out) {
     }
 }
 
+namespace {
+
+// Convert goes byte by byte through a table, with no branches and no step waiting for the
+// one before. What a byte turns into depends on the byte and on what the one or two bytes
+// before it left unwritten, held until it is known whether they begin a table letter:
+enum Held : unsigned {
+    Nothing,      // everything before is written
+    HeldCE,       // 0xCE or 0xCF, the lead of a two-byte letter perhaps
+    HeldCF,
+    HeldE1,       // 0xE1, the lead of a three-byte letter perhaps
+    HeldE1BC,     // 0xE1 and one of 0xBC … 0xBF
+    HeldE1BD,
+    HeldE1BE,
+    HeldE1BF,
+};
+
+constexpr std::array<Byte, 256> BuildHeldByLast() {
+    std::array<Byte, 256> held{};
+    held[0xCE] = HeldCE;
+    held[0xCF] = HeldCF;
+    held[0xE1] = HeldE1;
+    return held;
+}
+
+constexpr std::array<Byte, 256> HeldByLast = BuildHeldByLast();
+
+// What the bytes before leave held: a function of the last two bytes alone, since every
+// 0xCE, 0xCF and 0xE1 is held, and so is every 0xBC … 0xBF right after an 0xE1. Computed
+// without branches: which way a branch would go is hard to predict in Greek text.
+inline unsigned HeldAfter(Byte beforeLast, Byte last) {
+    const unsigned afterE1 = (beforeLast == 0xE1) & ((last & 0xFC) == 0xBC);
+    return HeldByLast[last] | (-afterE1 & (HeldE1BC + (last & 3)));
+}
+
+// For each held state and byte: up to three bytes to write, and their count in the top byte.
+constexpr std::array<std::uint32_t, 8 * 256> BuildConvertSteps() {
+    std::array<std::uint32_t, 8 * 256> steps{};
+    const auto& tables = letters_detail::TheByteTables;
+    for (unsigned held = 0; held < 8; ++held) {
+        for (unsigned b = 0; b < 256; ++b) {
+            Byte written[3] = {};
+            unsigned count = 0;
+            auto write = [&](unsigned byte) { written[count++] = static_cast<Byte>(byte); };
+            const bool continuation = (b & 0xC0) == 0x80;
+            // A byte that ends no letter: written unless it is held itself.
+            auto plain = [&] {
+                if (b != 0xCE && b != 0xCF && b != 0xE1) write(b);
+            };
+            if (held == Nothing) {
+                plain();
+            } else if (held == HeldCE || held == HeldCF) {
+                const unsigned lead = held == HeldCE ? 0xCE : 0xCF;
+                const Byte capital = tables.twoByte[((lead & 1) << 6) | (b & 0x3F)];
+                if (continuation && capital) {
+                    write(0xCE), write(capital);
+                } else if (continuation) {
+                    write(lead), write(b);
+                } else {
+                    write(lead), plain();
+                }
+            } else if (held == HeldE1) {
+                if ((b & 0xFC) != 0xBC) write(0xE1), plain();
+            } else {
+                const unsigned second = 0xBC + (held - HeldE1BC);
+                const Byte capital = tables.threeByte[((second & 3) << 6) | (b & 0x3F)];
+                if (continuation && capital) {
+                    write(0xCE), write(capital);
+                } else if (continuation) {
+                    write(0xE1), write(second), write(b);
+                } else {
+                    write(0xE1), write(second), plain();
+                }
+            }
+            steps[held * 256 + b] = written[0] | written[1] << 8 | written[2] << 16 | count << 24;
+        }
+    }
+    return steps;
+}
+
+constexpr std::array<std::uint32_t, 8 * 256> ConvertSteps = BuildConvertSteps();
+
+}  // namespace
+
 void LetterConverter::Feed(std::string_view piece, std::string& out) {
     const Byte* p = reinterpret_cast<const Byte*>(piece.data());
     const Byte* const end = p + piece.size();
-    Byte* const first = Grow(out, piece.size());
-    Byte* o = first;
+    Byte* o = Grow(out, piece.size() + 4);  // a step stores four bytes and keeps what it needs
+    Byte beforeLast = 0, last = 0;
     while (p < end) {
-        if (*p < 0x80) {
-            *o++ = *p++;
-            continue;
+#if defined(__SSE2__)
+        // Runs of ASCII with nothing held are copied as they are.
+        if (HeldAfter(beforeLast, last) == Nothing && end - p >= 16) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            if (_mm_movemask_epi8(bytes) == 0) {
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(o), bytes);
+                o += 16;
+                p += 16;
+                beforeLast = last = 0;
+                continue;
+            }
         }
-        int length;
-        if (const Byte capital = CapitalAt(p, end, length)) {
-            o[0] = 0xCE;
-            o[1] = capital;
-            o += 2;
-            p += length;
-        } else {
-            *o++ = *p++;  // any other byte is copied as it stands
+#endif
+        const Byte* const stop = std::min(end, p + 16);
+        for (; p < stop; ++p) {
+            const std::uint32_t step = ConvertSteps[HeldAfter(beforeLast, last) * 256 + *p];
+            std::memcpy(o, &step, 4);  // little-endian: the bytes to write come first
+            o += step >> 24;
+            beforeLast = last;
+            last = *p;
         }
+    }
+    // A piece ends on a character boundary, so nothing is held here unless the text is not
+    // UTF-8: then the held bytes are written as they came.
+    switch (const unsigned held = HeldAfter(beforeLast, last)) {
+        case Nothing: break;
+        case HeldCE: case HeldCF: case HeldE1: *o++ = last; break;
+        default: *o++ = 0xE1, *o++ = static_cast<Byte>(0xBC + (held - HeldE1BC)); break;
     }
     Shrink(out, o);
 }

@@ -5,6 +5,7 @@
 #include "literal_operations.h"
 #include "memory_text_area.h"
 #include "text_area_contract.h"
+#include "random_text.h"
 #include "text_operations.h"
 
 namespace velmora {
@@ -124,24 +125,10 @@ TEST(Operations, CleanThenSpacesOfThePassage) {
     EXPECT_EQ(output.ReadText(), "ΕΝ ΑΡΧΗ ΗΝ Ο ΛΟΓΟΣ \r\n ΚΑΙ Ο ΛΟΓΟΣ ΗΝ ΠΡΟΣ ΤΟΝ ΘΕΟΝ");
 }
 
-// Random texts made of the pieces that matter: table letters, Greek that is not in the table,
-// marks, spaces, tabs, every kind of line break, characters outside the basic plane.
-std::string RandomText(std::mt19937& random) {
-    static const char* const pieces[] = {
-        " ", " ", "  ", "\t", "\r", "\n", "\r\n", "a", "Z", "7", ",", ".", "\u0301", "\u0345", "\u1FBE", "\u0387",
-        "\u037E", "\u1FBD", "\u03D0", "\u03F5", "\u00A0", "\uFEFF", "𝔸", "😀", "\x01", "ω",
-    };
-    std::uniform_int_distribution<int> length(0, 24), piece(0, std::size(pieces) - 1), coin(0, 2),
-        letter(1, LetterCount);
-    std::string text;
-    for (int n = length(random); n > 0; --n) text += coin(random) == 0 ? std::string(AccentedLetters[letter(random)]) : pieces[piece(random)];
-    return text;
-}
-
 TEST(Operations, AgreeWithTheLiteralWalkOnGeneratedTexts) {
     std::mt19937 random(20261215);
     for (int round = 0; round < 3000; ++round) {
-        const std::string text = RandomText(random);
+        const std::string text = testing_texts::RandomText(random);
         SCOPED_TRACE(text);
         MemoryTextArea input, fast, slow;
         HoldExactly(input, text);

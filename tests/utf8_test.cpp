@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <unicode/ustring.h>
+
+#include <random>
+
 #include "utf8.h"
 
 namespace velmora {
@@ -56,6 +60,43 @@ TEST(Utf8, CountsAndFindsCodePoints) {
     EXPECT_EQ(OffsetOfCodePoint(text, 99), text.size());
     EXPECT_EQ(DecodeUtf8("𝔸"), char32_t{0x1D538});
     EXPECT_EQ(DecodeUtf8("ῼ"), char32_t{0x1FFC});
+}
+
+// ICU's strict conversion as the independent judge of what is well-formed.
+bool IcuAccepts(std::string_view bytes) {
+    UChar buffer[16];
+    int32_t length = 0;
+    UErrorCode status = U_ZERO_ERROR;
+    u_strFromUTF8(buffer, 16, &length, bytes.data(), static_cast<int32_t>(bytes.size()), &status);
+    return U_SUCCESS(status);
+}
+
+TEST(Utf8, AgreesWithIcuOnEveryShortSequence) {
+    std::string bytes;
+    auto agree = [&] {
+        // Behind ASCII padding too, so that the eight-byte fast path runs into the sequence.
+        const bool valid = FindInvalidUtf8(bytes) == std::string::npos;
+        ASSERT_EQ(valid, IcuAccepts(bytes)) << testing::PrintToString(bytes);
+        ASSERT_EQ(FindInvalidUtf8("0123456789" + bytes) == std::string::npos, valid);
+    };
+    for (int a = 0; a < 256; ++a) {
+        for (int b = 0; b < 256; ++b) {
+            bytes = {static_cast<char>(a), static_cast<char>(b)};
+            agree();
+            if (a < 0xE0 || a > 0xF4) continue;
+            for (int c = 0; c < 256; ++c) {
+                bytes = {static_cast<char>(a), static_cast<char>(b), static_cast<char>(c)};
+                agree();
+            }
+        }
+    }
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> lead(0xF0, 0xF4), any(0x70, 0xC0);
+    for (int n = 0; n < 200000; ++n) {
+        bytes = {static_cast<char>(lead(random)), static_cast<char>(any(random)), static_cast<char>(any(random)),
+                 static_cast<char>(any(random))};
+        agree();
+    }
 }
 
 }  // namespace

@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <random>
+
+#include "random_text.h"
+#include "text_operations.h"
+#include "text_stages.h"
+#include "utf8.h"
+
+namespace velmora {
+namespace {
+
+using MakePipeline = std::function<Pipeline()>;
+
+// The text through the pipeline in pieces cut at `cuts` (byte offsets, ascending).
+std::string InPieces(const MakePipeline& make, std::string_view text, const std::vector<std::size_t>& cuts) {
+    Pipeline pipeline = make();
+    std::string result;
+    std::size_t from = 0;
+    for (const std::size_t cut : cuts) {
+        result += pipeline.Feed(text.substr(from, cut - from));
+        from = cut;
+    }
+    result += pipeline.Feed(text.substr(from));
+    result += pipeline.Finish();
+    return result;
+}
+
+std::vector<std::size_t> CharacterBoundaries(std::string_view text) {
+    std::vector<std::size_t> boundaries;
+    for (std::size_t i = 1; i < text.size(); ++i) {
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) boundaries.push_back(i);
+    }
+    return boundaries;
+}
+
+struct Named {
+    const char* name;
+    MakePipeline make;
+};
+
+std::vector<Named> Pipelines() {
+    auto normalizeLf = [] { return std::make_unique<LineBreakNormalizer>(LineBreak::Lf); };
+    auto normalizeCrLf = [] { return std::make_unique<LineBreakNormalizer>(LineBreak::CrLf); };
+    auto convert = [] { return std::make_unique<LetterConverter>(); };
+    auto cleanLf = [] { return std::make_unique<Cleaner>(LineBreak::Lf); };
+    auto cleanCrLf = [] { return std::make_unique<Cleaner>(LineBreak::CrLf); };
+    auto spaces = [] { return std::make_unique<SpaceCollapser>(); };
+    using Maker = std::function<std::unique_ptr<TextStage>()>;
+    auto of = [](std::vector<Maker> makers) -> MakePipeline {
+        return [makers] {
+            Pipeline pipeline;
+            for (const Maker& make : makers) pipeline.Add(make());
+            return pipeline;
+        };
+    };
+    return {
+        {"normalise to LF", of({normalizeLf})},
+        {"normalise to CR LF", of({normalizeCrLf})},
+        {"convert", of({convert})},
+        {"clean with CR LF", of({cleanCrLf})},
+        {"spaces", of({spaces})},
+        {"what velmora-cli does", of({normalizeLf, convert, cleanLf, spaces, normalizeCrLf})},
+        {"clean before convert", of({normalizeLf, cleanLf, convert, spaces})},
+    };
+}
+
+TEST(TextStages, PiecesGiveWhatTheWholeTextGives) {
+    std::mt19937 random(42);
+    const std::vector<Named> pipelines = Pipelines();
+    for (int round = 0; round < 1500; ++round) {
+        const std::string text = testing_texts::RandomText(random, 16);
+        const std::vector<std::size_t> boundaries = CharacterBoundaries(text);
+        for (const Named& named : pipelines) {
+            SCOPED_TRACE(testing::Message() << named.name << " of " << testing::PrintToString(text));
+            const std::string whole = InPieces(named.make, text, {});
+            for (const std::size_t cut : boundaries) ASSERT_EQ(InPieces(named.make, text, {cut}), whole) << "cut at " << cut;
+            // Every character a piece of its own, and empty pieces between.
+            std::vector<std::size_t> each;
+            for (const std::size_t cut : boundaries) each.insert(each.end(), {cut, cut});
+            ASSERT_EQ(InPieces(named.make, text, each), whole);
+        }
+    }
+}
+
+TEST(TextStages, WholeTextStagesAreTheOperations) {
+    std::mt19937 random(43);
+    for (int round = 0; round < 2000; ++round) {
+        const std::string text = testing_texts::RandomText(random);
+        const std::vector<Named> pipelines = Pipelines();
+        EXPECT_EQ(InPieces(pipelines[1].make, text, {}), NormalizeLineBreaks(text));
+        EXPECT_EQ(InPieces(pipelines[2].make, text, {}), Converted(text));
+        EXPECT_EQ(InPieces(pipelines[3].make, text, {}), Cleaned(text));
+        EXPECT_EQ(InPieces(pipelines[4].make, text, {}), SpacesCollapsed(text));
+    }
+}
+
+// velmora-cli keeps line breaks as single LFs while it works and Clean treats each LF as
+// the window's Clean treats a CR LF: the result is the same but for the line breaks' form.
+TEST(TextStages, CleanOnLfLinesIsCleanOnCrLfLines) {
+    std::mt19937 random(44);
+    for (int round = 0; round < 3000; ++round) {
+        const std::string crlf = NormalizeLineBreaks(testing_texts::RandomText(random));
+        std::string lf = crlf;
+        std::erase(lf, '\r');
+        std::string cleanedLf;
+        Cleaner cleaner(LineBreak::Lf);
+        cleaner.Feed(lf, cleanedLf);
+        cleaner.Finish(cleanedLf);
+        std::string expected = Cleaned(crlf);
+        std::erase(expected, '\r');
+        ASSERT_EQ(cleanedLf, expected) << testing::PrintToString(crlf);
+    }
+}
+
+TEST(TextStages, LongRunsOfBlanksAreWrittenWhenALetterFollows) {
+    std::string text = "α";
+    for (int i = 0; i < 100000; ++i) text += i % 3 ? "  " : ",\n";
+    std::string tail = text;
+    text += "β";
+    std::string expected = Cleaned(NormalizeLineBreaks(text));
+    std::erase(expected, '\r');
+    std::vector<std::size_t> cuts;
+    for (std::size_t cut = 1000; cut < text.size(); cut += 1000) cuts.push_back(cut);
+    auto make = [] {
+        Pipeline pipeline;
+        pipeline.Add(std::make_unique<Cleaner>(LineBreak::Lf));
+        return pipeline;
+    };
+    EXPECT_EQ(InPieces(make, text, cuts), expected);
+    EXPECT_EQ(InPieces(make, tail, cuts), "α");
+}
+
+}  // namespace
+}  // namespace velmora
