@@ -1,0 +1,150 @@
+#include "Forms.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFileInfo>
+#include <QIcon>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+
+#include <cmath>
+
+#include "QtText.h"
+#include "text_operations.h"
+
+TApplication* Application = nullptr;
+
+namespace scaling {
+
+int Coordinate(int value, double ratio) { return static_cast<int>(std::nearbyint(value * ratio)); }
+
+int FontHeight(int height, double to, double from) { return static_cast<int>(std::round(height * to / from)); }
+
+}  // namespace scaling
+
+TForm::TForm(QWidget* parent) : QWidget(parent) {}
+
+void TForm::Loaded() {
+    const QVariant designTimePPI = property("designTimePPI");
+    if (designTimePPI.isValid()) pixelsPerInch_ = designTimePPI.toDouble();
+    QList<QWidget*> widgets = findChildren<QWidget*>();
+    widgets.prepend(this);
+    for (QWidget* widget : widgets) {
+        const QVariant height = widget->property("fontHeight");
+        if (!height.isValid()) continue;
+        QFont font = widget->font();
+        font.setPixelSize(height.toInt());
+        widget->setFont(font);
+    }
+}
+
+void TForm::ScaleTo(double pixelsPerInch) {
+    if (pixelsPerInch == pixelsPerInch_) return;
+    const double ratio = pixelsPerInch / pixelsPerInch_;
+    for (QWidget* control : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        const QRect r = control->geometry();
+        control->setGeometry(scaling::Coordinate(r.x(), ratio), scaling::Coordinate(r.y(), ratio),
+                             scaling::Coordinate(r.width(), ratio), scaling::Coordinate(r.height(), ratio));
+    }
+    resize(scaling::Coordinate(width(), ratio), scaling::Coordinate(height(), ratio));
+    QList<QWidget*> widgets = findChildren<QWidget*>();
+    widgets.prepend(this);
+    for (QWidget* widget : widgets) {
+        if (!widget->property("fontHeight").isValid()) continue;
+        QFont font = widget->font();
+        font.setPixelSize(scaling::FontHeight(font.pixelSize(), pixelsPerInch, pixelsPerInch_));
+        widget->setFont(font);
+    }
+    pixelsPerInch_ = pixelsPerInch;
+}
+
+void TForm::ScaleToMonitor() { ScaleTo(TApplication::MonitorPixelsPerInch(pos())); }
+
+void TForm::showEvent(QShowEvent* event) {
+    if (!shown_ && Application && Application->Scaled) ScaleToMonitor();
+    shown_ = true;
+    QWidget::showEvent(event);
+}
+
+namespace {
+
+// Qt's own scaling is off: the window scales itself by the density of its monitor, and
+// a global scale factor asked for through Qt's variable counts as part of that density.
+double globalScaleFactor = 1;
+
+int argumentCount = 1;
+char programName[] = "velmora";
+char* arguments[] = {programName, nullptr};
+
+}  // namespace
+
+TApplication::TApplication() {
+    Application = this;
+    if (const double factor = qEnvironmentVariable("QT_SCALE_FACTOR").toDouble(); factor > 0) globalScaleFactor = factor;
+    qunsetenv("QT_SCALE_FACTOR");
+    qunsetenv("QT_SCREEN_SCALE_FACTORS");
+    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    qt_ = std::make_unique<QApplication>(argumentCount, arguments);
+    // Faces that show every letter of the Greek Extended block where the named ones are missing.
+    QFont::insertSubstitutions("Verdana", {"DejaVu Sans"});
+    QFont::insertSubstitutions("@Arial Unicode MS", {"Arial Unicode MS", "DejaVu Sans"});
+}
+
+TApplication::~TApplication() {
+    mainForm_.reset();
+    qt_.reset();
+    Application = nullptr;
+}
+
+void TApplication::Initialize() {
+    QIcon icon;
+    for (const int size : {16, 32, 48, 64, 128, 256}) icon.addFile(QStringLiteral(":/icons/velmora-%1.png").arg(size));
+    QApplication::setWindowIcon(icon);
+}
+
+int TApplication::Run() {
+    mainForm_->show();
+    mainForm_->raise();
+    mainForm_->activateWindow();
+    return QApplication::exec();
+}
+
+void TApplication::Terminate(int code) { QCoreApplication::exit(code); }
+
+QString TApplication::Title() { return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName(); }
+
+double TApplication::MonitorPixelsPerInch(QPoint point) {
+    const QScreen* screen = QGuiApplication::screenAt(point);
+    if (!screen) screen = QGuiApplication::primaryScreen();
+    return (screen ? screen->logicalDotsPerInch() : 96.0) * globalScaleFactor;
+}
+
+namespace Clipboard {
+
+std::string AsText() {
+    QString text = QGuiApplication::clipboard()->text();
+    if (const qsizetype nul = text.indexOf(QChar(u'\0')); nul >= 0) text.truncate(nul);
+    return ToUtf8(text);
+}
+
+void SetAsText(std::string_view text) { QGuiApplication::clipboard()->setText(ToQString(text)); }
+
+}  // namespace Clipboard
+
+void ShowMessage(QWidget* owner, std::string_view text) {
+    // Every line break, LF CR as well, as a single LF: the line break of Qt's.
+    std::string lines(text);
+    for (std::size_t at = lines.find("\n\r"); at != std::string::npos; at = lines.find("\n\r", at + 1)) lines.erase(at + 1, 1);
+    lines = velmora::NormalizeLineBreaks(lines);
+    std::erase(lines, '\r');
+    QMessageBox box(owner);
+    box.setWindowTitle(TApplication::Title());
+    box.setIcon(QMessageBox::NoIcon);
+    box.setTextFormat(Qt::PlainText);
+    box.setText(ToQString(lines));
+    QPushButton* ok = box.addButton(QStringLiteral("&OK"), QMessageBox::AcceptRole);
+    box.setDefaultButton(ok);
+    box.setEscapeButton(ok);
+    box.exec();
+}

@@ -1,0 +1,46 @@
+// The main window: the accented text above, the uncial text below, eight buttons.
+#pragma once
+
+#include "Controls.h"
+#include "Forms.h"
+
+namespace Ui {
+class TForm1;
+}
+
+// The text of the help message: five lines, each ended but the last by a CR.
+extern const char* const HelpText;
+
+class TForm1 : public TForm {
+    Q_OBJECT
+public:
+    explicit TForm1(QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    TButton* Help;
+    TButton* Spaces;
+    TButton* Clean;
+    TButton* ButtonQuit;
+    TButton* ButtonCopy;
+    TButton* ButtonConvert;
+    TButton* ButtonPaste;
+    TButton* ButtonClear;
+    TMemo* MemoUncial;
+    TMemo* MemoAccented;
+
+public slots:
+    void ButtonClearClick();
+    void ButtonConvertClick();
+    void ButtonCopyClick();
+    void ButtonPasteClick();
+    void ButtonQuitClick();
+    void CleanClick();
+    void FormCreate();
+    void HelpClick();
+    void SpacesClick();
+
+private:
+    std::unique_ptr<Ui::TForm1> description_;
+};
+
+extern TForm1* Form1;
