@@ -98,6 +98,7 @@ TApplication::~TApplication() {
 }
 
 void TApplication::Initialize() {
+    Q_INIT_RESOURCE(velmora);  // the icons, compiled into the window's library
     QIcon icon;
     for (const int size : {16, 32, 48, 64, 128, 256}) icon.addFile(QStringLiteral(":/icons/velmora-%1.png").arg(size));
     QApplication::setWindowIcon(icon);
