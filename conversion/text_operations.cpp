@@ -18,6 +18,13 @@ std::string Whole(TextStage&& stage, std::string_view text) {
 
 std::string NormalizeLineBreaks(std::string_view text) { return Whole(LineBreakNormalizer(LineBreak::CrLf), text); }
 
+bool HasOnlyCrLfLineBreaks(std::string_view text) {
+    for (std::size_t i = text.find_first_of("\r\n"); i != std::string_view::npos; i = text.find_first_of("\r\n", i + 2)) {
+        if (text[i] == '\n' || i + 1 == text.size() || text[i + 1] != '\n') return false;
+    }
+    return true;
+}
+
 std::string Converted(std::string_view text) { return Whole(LetterConverter(), text); }
 
 std::string Cleaned(std::string_view text) { return Whole(Cleaner(LineBreak::CrLf), text); }

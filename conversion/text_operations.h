@@ -15,6 +15,9 @@ namespace velmora {
 // Every CR LF, lone CR and lone LF of `text` as CR LF.
 std::string NormalizeLineBreaks(std::string_view text);
 
+// True when `text` has no lone CR and no lone LF.
+bool HasOnlyCrLfLineBreaks(std::string_view text);
+
 // `text` with every table letter replaced by its capital; everything else is kept,
 // and the number of code points does not change.
 std::string Converted(std::string_view text);

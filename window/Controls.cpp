@@ -6,6 +6,7 @@
 #include <QTextDocument>
 
 #include <algorithm>
+#include <cstring>
 
 #include "QtText.h"
 #include "text_operations.h"
@@ -96,11 +97,27 @@ std::vector<TMemo::Line> TMemo::Lines() const {
 }
 
 std::string TMemo::ReadText() const {
+    // The document's text has its blocks joined by U+2029, which no block can hold itself:
+    // each of them, E2 80 A9 in UTF-8, becomes the line break of its block.
+    const QByteArray utf8 = document()->toRawText().toUtf8();
     std::string text;
-    text.reserve(static_cast<std::size_t>(document()->characterCount()) * 2);
-    for (QTextBlock block = document()->firstBlock(); block.isValid(); block = block.next()) {
-        AppendUtf8(block.text(), text);
-        if (block.next().isValid()) text += BreakText(KindOf(block));
+    text.reserve(static_cast<std::size_t>(utf8.size()));
+    const char* p = utf8.constData();
+    const char* const end = p + utf8.size();
+    QTextBlock block = document()->firstBlock();
+    while (p < end) {
+        const char* separator = static_cast<const char*>(std::memchr(p, '\xE2', static_cast<std::size_t>(end - p)));
+        if (!separator) separator = end;
+        if (separator + 2 < end && separator[1] == '\x80' && separator[2] == '\xA9') {
+            text.append(p, separator);
+            text += BreakText(KindOf(block));
+            block = block.next();
+            p = separator + 3;
+        } else {
+            const char* const stop = std::min(separator + 1, end);
+            text.append(p, stop);
+            p = stop;
+        }
     }
     return text;
 }
@@ -110,9 +127,11 @@ void TMemo::Load(std::string_view text) {
     changing_ = true;
     setPlainText(content);
     // Every break is a CR LF until marked otherwise.
-    const std::vector<BreakKind> kinds = BreakKinds(content);
-    for (std::size_t i = 0; i < kinds.size(); ++i) {
-        if (kinds[i] != CrLf) document()->findBlockByNumber(static_cast<int>(i)).setUserState(kinds[i]);
+    if (!velmora::HasOnlyCrLfLineBreaks(text)) {
+        const std::vector<BreakKind> kinds = BreakKinds(content);
+        for (std::size_t i = 0; i < kinds.size(); ++i) {
+            if (kinds[i] != CrLf) document()->findBlockByNumber(static_cast<int>(i)).setUserState(kinds[i]);
+        }
     }
     selectionStart_ = selectionLength_ = 0;
     selectionFromDocument_ = false;
@@ -122,7 +141,9 @@ void TMemo::Load(std::string_view text) {
 void TMemo::WriteText(std::string_view text) {
     std::string current = ReadText();
     if (text == current) return;
-    std::string normalized = velmora::NormalizeLineBreaks(velmora::ToValidUtf8(text));
+    std::string normalized = velmora::FindInvalidUtf8(text) == std::string_view::npos
+                                 ? velmora::NormalizeLineBreaks(text)
+                                 : velmora::NormalizeLineBreaks(velmora::ToValidUtf8(text));
     if (normalized == current) return;
     Remember(std::move(current), replaced_);
     undone_.clear();
