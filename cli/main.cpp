@@ -15,6 +15,7 @@
 
 #include "text_stages.h"
 #include "utf8.h"
+#include "utf8_reader.h"
 
 namespace {
 
@@ -75,18 +76,26 @@ bool WriteAll(int fd, std::string_view data) {
 
 constexpr std::size_t Chunk = 256 * 1024;
 
-// Where the result goes: standard output, or a new file beside OUTPUT that replaces it
-// only when the whole result is in it, so that OUTPUT holds either all of it or what it
-// held before.
+// Where the result goes: standard output; or, for an OUTPUT that is a regular file or does
+// not exist yet, a new file beside it that replaces it only when the whole result is in it,
+// so that OUTPUT holds either all of it or what it held before; or, for an OUTPUT that is
+// something else (a device such as /dev/null, a named pipe), OUTPUT itself.
 class Output {
 public:
     explicit Output(std::string path) : path_(std::move(path)) {}
     ~Output() {
+        if (fd_ > STDOUT_FILENO) ::close(fd_);
         if (!temporary_.empty()) ::unlink(temporary_.c_str());
     }
 
     bool Open() {
         if (path_.empty()) return true;
+        struct stat existing {};
+        const bool exists = ::stat(path_.c_str(), &existing) == 0;
+        if (exists && !S_ISREG(existing.st_mode)) {
+            fd_ = ::open(path_.c_str(), O_WRONLY | O_CLOEXEC);
+            return fd_ >= 0 || Failed();
+        }
         const std::size_t slash = path_.rfind('/');
         temporary_ = (slash == std::string::npos ? std::string() : path_.substr(0, slash + 1)) + ".velmora-cli-XXXXXX";
         fd_ = ::mkstemp(temporary_.data());
@@ -95,11 +104,8 @@ public:
             return Failed();
         }
         // A replaced file keeps its permissions; a new one gets the usual ones.
-        struct stat existing {};
-        mode_t mode;
-        if (::stat(path_.c_str(), &existing) == 0) {
-            mode = existing.st_mode & 07777;
-        } else {
+        mode_t mode = existing.st_mode & 07777;
+        if (!exists) {
             const mode_t mask = ::umask(0);
             ::umask(mask);
             mode = 0666 & ~mask;
@@ -110,7 +116,7 @@ public:
     bool Write(std::string_view data) { return WriteAll(fd_, data) || Failed(); }
 
     bool Commit() {
-        if (path_.empty()) return true;
+        if (temporary_.empty()) return true;
         if (::fsync(fd_) != 0) return Failed();
         const int fd = fd_;
         fd_ = -1;
@@ -120,26 +126,16 @@ public:
     }
 
 private:
+    // Reports the failure, but for a reader that went away: a filter then ends quietly.
     bool Failed() {
-        Fail(path_.empty() ? "standard output" : path_, std::strerror(errno));
-        if (fd_ > STDOUT_FILENO) ::close(fd_);
-        fd_ = -1;
+        if (errno != EPIPE) Fail(path_.empty() ? "standard output" : path_, std::strerror(errno));
         return false;
     }
 
     std::string path_;
-    std::string temporary_;
+    std::string temporary_;  // the new file while it is being written
     int fd_ = STDOUT_FILENO;
 };
-
-// How much of `data` holds whole characters: a sequence cut at the end stays for the next read.
-std::size_t WholeCharacters(std::string_view data) {
-    for (std::size_t back = 1; back <= 4 && back <= data.size(); ++back) {
-        const auto b = static_cast<unsigned char>(data[data.size() - back]);
-        if ((b & 0xC0) != 0x80) return velmora::Utf8Length(b) > back ? data.size() - back : data.size();
-    }
-    return data.size();
-}
 
 // Streams the file `name` ("-": standard input) through `pipeline` into `output`;
 // false after reporting a problem.
@@ -151,34 +147,28 @@ bool Stream(const std::string& name, velmora::Pipeline& pipeline, Output& output
         Fail(shown, std::strerror(errno));
         return false;
     }
-    std::string buffer(Chunk + 4, '\0');
-    std::size_t carried = 0;    // bytes of a character cut by the last read
-    std::uint64_t offset = 0;   // of buffer[0] in the file
+    velmora::Utf8Reader reader(Chunk);
     bool ok = true;
     for (;;) {
-        const ssize_t got = ::read(fd, buffer.data() + carried, Chunk);
+        const std::span<char> room = reader.Room();
+        const ssize_t got = ::read(fd, room.data(), room.size());
         if (got < 0) {
             if (errno == EINTR) continue;
             Fail(shown, std::strerror(errno));
             ok = false;
             break;
         }
-        const std::string_view data(buffer.data(), carried + static_cast<std::size_t>(got));
-        const std::size_t whole = got == 0 ? data.size() : WholeCharacters(data);
-        const std::size_t bad = velmora::FindInvalidUtf8(data.substr(0, whole));
-        if (bad != std::string_view::npos) {
-            Fail(shown, "invalid UTF-8 at byte " + std::to_string(offset + bad));
+        const std::string_view piece = reader.Filled(static_cast<std::size_t>(got));
+        if (const auto bad = reader.Invalid()) {
+            Fail(shown, "invalid UTF-8 at byte " + std::to_string(*bad));
             ok = false;
             break;
         }
-        if (!output.Write(pipeline.Feed(data.substr(0, whole)))) {
+        if (!output.Write(pipeline.Feed(piece))) {
             ok = false;
             break;
         }
         if (got == 0) break;
-        carried = data.size() - whole;
-        std::memmove(buffer.data(), buffer.data() + whole, carried);
-        offset += whole;
     }
     if (!standardInput) ::close(fd);
     return ok;

@@ -1,0 +1,46 @@
+#include "utf8_reader.h"
+
+#include <cstring>
+
+#include "utf8.h"
+
+namespace velmora {
+
+namespace {
+
+// How much of `data` holds whole characters: a sequence cut at the end stays behind.
+std::size_t WholeCharacters(std::string_view data) {
+    for (std::size_t back = 1; back <= 4 && back <= data.size(); ++back) {
+        const auto b = static_cast<unsigned char>(data[data.size() - back]);
+        if ((b & 0xC0) != 0x80) return Utf8Length(b) > back ? data.size() - back : data.size();
+    }
+    return data.size();
+}
+
+}  // namespace
+
+Utf8Reader::Utf8Reader(std::size_t readSize) : buffer_(readSize + 4, '\0'), readSize_(readSize) {}
+
+std::span<char> Utf8Reader::Room() {
+    // The piece handed out last is done with: the bytes held back go to the front.
+    std::memmove(buffer_.data(), buffer_.data() + handedOut_, carried_);
+    handedOut_ = 0;
+    return {buffer_.data() + carried_, readSize_};
+}
+
+std::string_view Utf8Reader::Filled(std::size_t count) {
+    if (invalid_) return {};
+    const std::string_view data(buffer_.data(), carried_ + count);
+    const std::size_t whole = count == 0 ? data.size() : WholeCharacters(data);
+    const std::size_t bad = FindInvalidUtf8(data.substr(0, whole));
+    if (bad != std::string_view::npos) {
+        invalid_ = offset_ + bad;
+        return {};
+    }
+    offset_ += whole;
+    handedOut_ = whole;
+    carried_ = data.size() - whole;
+    return data.substr(0, whole);
+}
+
+}  // namespace velmora
