@@ -113,7 +113,11 @@ public:
         return ::fchmod(fd_, mode) == 0 || Failed();
     }
 
-    bool Write(std::string_view data) { return WriteAll(fd_, data) || Failed(); }
+    // Writes nothing more after a failure.
+    void Write(std::string_view data) {
+        if (good_ && !WriteAll(fd_, data)) good_ = Failed();
+    }
+    bool Good() const { return good_; }
 
     bool Commit() {
         if (temporary_.empty()) return true;
@@ -135,6 +139,7 @@ private:
     std::string path_;
     std::string temporary_;  // the new file while it is being written
     int fd_ = STDOUT_FILENO;
+    bool good_ = true;
 };
 
 // Streams the file `name` ("-": standard input) through `pipeline` into `output`;
@@ -164,7 +169,8 @@ bool Stream(const std::string& name, velmora::Pipeline& pipeline, Output& output
             ok = false;
             break;
         }
-        if (!output.Write(pipeline.Feed(piece))) {
+        pipeline.Feed(piece);
+        if (!output.Good()) {
             ok = false;
             break;
         }
@@ -217,7 +223,9 @@ int main(int argc, char** argv) {
 
     // The text goes through with its line breaks as single LFs: none of the operations
     // depends on their form, and Clean treats each one as it treats a CR LF.
-    velmora::Pipeline pipeline;
+    Output result(output);
+    if (!result.Open()) return 1;
+    velmora::Pipeline pipeline([&result](std::string_view piece) { result.Write(piece); });
     pipeline.Add(std::make_unique<velmora::LineBreakNormalizer>(velmora::LineBreak::Lf));
     for (const Operation operation : operations) {
         switch (operation) {
@@ -228,10 +236,9 @@ int main(int argc, char** argv) {
     }
     if (crlf) pipeline.Add(std::make_unique<velmora::LineBreakNormalizer>(velmora::LineBreak::CrLf));
 
-    Output result(output);
-    if (!result.Open()) return 1;
     for (const std::string& name : inputs) {
         if (!Stream(name, pipeline, result)) return 1;
     }
-    return result.Write(pipeline.Finish()) && result.Commit() ? 0 : 1;
+    pipeline.Finish();
+    return result.Good() && result.Commit() ? 0 : 1;
 }

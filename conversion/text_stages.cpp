@@ -224,44 +224,79 @@ void SpaceCollapser::Feed(std::string_view piece, std::string& out) {
     Shrink(out, o);
 }
 
-void Cleaner::AddSpaces(std::uint64_t count) { pendingSpaces_ += count; }
+namespace {
+
+// What a stage writes before handing it on, when it may write much more than it was given.
+constexpr std::size_t HandOnSize = 256 * 1024;
+
+void PutNumber(std::uint64_t n, std::string& out) {
+    for (; n >= 0x80; n >>= 7) out.push_back(static_cast<char>(0x80 | (n & 0x7F)));
+    out.push_back(static_cast<char>(n));
+}
+
+std::uint64_t TakeNumber(const char*& p) {
+    std::uint64_t n = 0;
+    for (int shift = 0;; shift += 7) {
+        const auto b = static_cast<unsigned char>(*p++);
+        n |= std::uint64_t{b & 0x7Fu} << shift;
+        if (b < 0x80) return n;
+    }
+}
+
+}  // namespace
 
 void Cleaner::AddLineBreak() {
-    if (!pendingLines_.empty() && pendingLines_.back().spaces == pendingSpaces_) {
-        ++pendingLines_.back().count;
+    if (pendingLines_.count && pendingLines_.spaces == pendingSpaces_) {
+        ++pendingLines_.count;
     } else {
-        pendingLines_.push_back({pendingSpaces_, 1});
-    }
-    pendingSpaces_ = 0;
-}
-
-std::uint64_t Cleaner::PendingBytes() const {
-    const std::uint64_t lineBreak = form_ == LineBreak::CrLf ? 2 : 1;
-    std::uint64_t bytes = pendingSpaces_;
-    for (const Lines& lines : pendingLines_) bytes += lines.count * (lines.spaces + lineBreak);
-    return bytes;
-}
-
-unsigned char* Cleaner::WritePending(unsigned char* o) {
-    for (const Lines& lines : pendingLines_) {
-        for (std::uint64_t n = 0; n < lines.count; ++n) {
-            std::memset(o, ' ', lines.spaces);
-            o += lines.spaces;
-            if (form_ == LineBreak::CrLf) *o++ = '\r';
-            *o++ = '\n';
+        if (pendingLines_.count) {
+            PutNumber(pendingLines_.spaces, pendingRecords_);
+            PutNumber(pendingLines_.count, pendingRecords_);
         }
+        pendingLines_ = {pendingSpaces_, 1};
     }
-    std::memset(o, ' ', pendingSpaces_);
-    o += pendingSpaces_;
-    pendingLines_.clear();
     pendingSpaces_ = 0;
-    return o;
+}
+
+void Cleaner::WriteSpaces(std::uint64_t count, std::string& out) {
+    while (count) {
+        const std::size_t now = static_cast<std::size_t>(std::min<std::uint64_t>(count, HandOnSize));
+        out.append(now, ' ');
+        count -= now;
+        if (out.size() >= HandOnSize && overflow_) overflow_(out);
+    }
+}
+
+void Cleaner::WritePending(std::string& out) {
+    const std::string_view lineBreak = form_ == LineBreak::CrLf ? "\r\n" : "\n";
+    auto writeLines = [&](const Lines& lines) {
+        for (std::uint64_t n = 0; n < lines.count; ++n) {
+            WriteSpaces(lines.spaces, out);
+            out.append(lineBreak);
+            if (out.size() >= HandOnSize && overflow_) overflow_(out);
+        }
+    };
+    for (const char* p = pendingRecords_.data(); p < pendingRecords_.data() + pendingRecords_.size();) {
+        Lines lines;
+        lines.spaces = TakeNumber(p);
+        lines.count = TakeNumber(p);
+        writeLines(lines);
+    }
+    writeLines(pendingLines_);
+    WriteSpaces(pendingSpaces_, out);
+    DropPending();
+}
+
+void Cleaner::DropPending() {
+    pendingRecords_.clear();
+    pendingLines_ = {};
+    pendingSpaces_ = 0;
 }
 
 void Cleaner::Feed(std::string_view piece, std::string& out) {
     // Letters and the spaces written between them take no more bytes than they came from,
-    // but for up to Slack / 2 spaces carried over from the last piece; for longer runs and
-    // line breaks the room grows by what they take.
+    // but for up to Slack / 2 spaces carried over from the last piece; longer runs and line
+    // breaks are written through WritePending, which makes room of its own.
     constexpr std::size_t Slack = 32;
     const Byte* p = reinterpret_cast<const Byte*>(piece.data());
     const Byte* const end = p + piece.size();
@@ -270,14 +305,14 @@ void Cleaner::Feed(std::string_view piece, std::string& out) {
     while (p < end) {
         int length;
         if (CapitalAt(p, end, length)) {
-            if (pendingLines_.empty() && pendingSpaces_ <= Slack / 2) {
+            if (pendingLines_.count == 0 && pendingSpaces_ <= Slack / 2) {
                 std::memset(o, ' ', pendingSpaces_);
                 o += pendingSpaces_;
                 pendingSpaces_ = 0;
             } else {
-                const std::size_t used = static_cast<std::size_t>(o - reinterpret_cast<Byte*>(out.data()));
-                Grow(out, PendingBytes());
-                o = WritePending(reinterpret_cast<Byte*>(out.data()) + used);
+                Shrink(out, o);
+                WritePending(out);
+                o = Grow(out, static_cast<std::size_t>(end - p) + Slack);
             }
             started_ = true;
             std::memcpy(o, p, static_cast<std::size_t>(length));
@@ -291,33 +326,35 @@ void Cleaner::Feed(std::string_view piece, std::string& out) {
         if (!started_) continue;  // blanks before the first letter are dropped
         if (b == lineBreak) {
             AddLineBreak();
-            if (form_ == LineBreak::Lf) AddSpaces(1);
+            if (form_ == LineBreak::Lf) ++pendingSpaces_;
         } else {
-            AddSpaces(1);
+            ++pendingSpaces_;
         }
     }
     Shrink(out, o);
 }
 
-void Cleaner::Finish(std::string& /*out*/) {
-    pendingLines_.clear();  // blanks after the last letter are dropped
-    pendingSpaces_ = 0;
+void Cleaner::Finish(std::string& /*out*/) { DropPending(); }  // blanks after the last letter
+
+void Pipeline::Add(std::unique_ptr<TextStage> stage) {
+    const std::size_t next = stages_.size() + 1;
+    stage->SetOverflow([this, next](std::string& out) {
+        Run(next, out, false);
+        out.clear();
+    });
+    stages_.push_back(std::move(stage));
+    buffers_.emplace_back();
 }
 
-std::string_view Pipeline::Run(std::string_view piece, bool finish) {
-    std::string_view text = piece;
-    for (std::size_t i = 0; i < stages_.size(); ++i) {
-        std::string& out = buffers_[i % 2];
+void Pipeline::Run(std::size_t first, std::string_view text, bool finish) {
+    for (std::size_t i = first; i < stages_.size(); ++i) {
+        std::string& out = buffers_[i];
         out.clear();
         stages_[i]->Feed(text, out);
         if (finish) stages_[i]->Finish(out);
         text = out;
     }
-    return text;
+    sink_(text);
 }
-
-std::string_view Pipeline::Feed(std::string_view piece) { return Run(piece, false); }
-
-std::string_view Pipeline::Finish() { return Run({}, true); }
 
 }  // namespace velmora

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -23,6 +24,14 @@ public:
     virtual void Feed(std::string_view piece, std::string& out) = 0;
     // Called once after the last piece.
     virtual void Finish(std::string& /*out*/) {}
+
+    // Where a stage hands on what it has written so far, before its piece is done, when
+    // that grows large; the callee empties `out`. Without one, `out` simply grows.
+    using Overflow = std::function<void(std::string& out)>;
+    void SetOverflow(Overflow overflow) { overflow_ = std::move(overflow); }
+
+protected:
+    Overflow overflow_;
 };
 
 // Every CR LF, lone CR and lone LF as one line break of the chosen form.
@@ -63,39 +72,47 @@ public:
     void Finish(std::string& out) override;
 
 private:
-    void AddSpaces(std::uint64_t count);
     void AddLineBreak();
-    std::uint64_t PendingBytes() const;
-    unsigned char* WritePending(unsigned char* out);
+    void WriteSpaces(std::uint64_t count, std::string& out);
+    void WritePending(std::string& out);
+    void DropPending();
 
-    // Blanks since the last letter: they are written when another letter comes and dropped
-    // at the end. Kept as runs of equal lines, so that a long run costs next to nothing.
+    // Blanks since the last letter: written when another letter comes, dropped at the end.
+    // Kept compactly, so that a long run costs next to nothing: a run of equal lines (the
+    // same number of spaces, then a line break) is one record of two numbers, and the
+    // records but the newest are stored as variable-length numbers.
     struct Lines {
-        std::uint64_t spaces;  // spaces before the line break
-        std::uint64_t count;   // lines of this kind in a row
+        std::uint64_t spaces = 0;  // spaces before the line break
+        std::uint64_t count = 0;   // lines of this kind in a row
     };
 
     LineBreak form_;
     bool started_ = false;  // a letter has been written
-    std::vector<Lines> pendingLines_;
+    std::string pendingRecords_;
+    Lines pendingLines_;               // the newest run of lines
     std::uint64_t pendingSpaces_ = 0;  // after the last pending line break
 };
 
-// Stages run one after another on a text given in pieces.
+// Stages run one after another on a text given in pieces; what comes out of the last one
+// goes to the sink, in pieces of a bounded size.
 class Pipeline {
 public:
-    void Add(std::unique_ptr<TextStage> stage) { stages_.push_back(std::move(stage)); }
+    using Sink = std::function<void(std::string_view)>;
+    explicit Pipeline(Sink sink) : sink_(std::move(sink)) {}
+    Pipeline(const Pipeline&) = delete;
+    Pipeline& operator=(const Pipeline&) = delete;
 
-    // The output for `piece`: valid until the next call.
-    std::string_view Feed(std::string_view piece);
-    // The output after the last piece.
-    std::string_view Finish();
+    void Add(std::unique_ptr<TextStage> stage);
+    void Feed(std::string_view piece) { Run(0, piece, false); }
+    // After the last piece.
+    void Finish() { Run(0, {}, true); }
 
 private:
-    std::string_view Run(std::string_view piece, bool finish);
+    void Run(std::size_t first, std::string_view text, bool finish);
 
+    Sink sink_;
     std::vector<std::unique_ptr<TextStage>> stages_;
-    std::string buffers_[2];
+    std::vector<std::string> buffers_;  // each stage's output
 };
 
 }  // namespace velmora

@@ -11,19 +11,20 @@
 namespace velmora {
 namespace {
 
-using MakePipeline = std::function<Pipeline()>;
+using MakePipeline = std::function<void(Pipeline&)>;
 
 // The text through the pipeline in pieces cut at `cuts` (byte offsets, ascending).
 std::string InPieces(const MakePipeline& make, std::string_view text, const std::vector<std::size_t>& cuts) {
-    Pipeline pipeline = make();
     std::string result;
+    Pipeline pipeline([&result](std::string_view piece) { result += piece; });
+    make(pipeline);
     std::size_t from = 0;
     for (const std::size_t cut : cuts) {
-        result += pipeline.Feed(text.substr(from, cut - from));
+        pipeline.Feed(text.substr(from, cut - from));
         from = cut;
     }
-    result += pipeline.Feed(text.substr(from));
-    result += pipeline.Finish();
+    pipeline.Feed(text.substr(from));
+    pipeline.Finish();
     return result;
 }
 
@@ -49,10 +50,8 @@ std::vector<Named> Pipelines() {
     auto spaces = [] { return std::make_unique<SpaceCollapser>(); };
     using Maker = std::function<std::unique_ptr<TextStage>()>;
     auto of = [](std::vector<Maker> makers) -> MakePipeline {
-        return [makers] {
-            Pipeline pipeline;
+        return [makers](Pipeline& pipeline) {
             for (const Maker& make : makers) pipeline.Add(make());
-            return pipeline;
         };
     };
     return {
@@ -123,13 +122,30 @@ TEST(TextStages, LongRunsOfBlanksAreWrittenWhenALetterFollows) {
     std::erase(expected, '\r');
     std::vector<std::size_t> cuts;
     for (std::size_t cut = 1000; cut < text.size(); cut += 1000) cuts.push_back(cut);
-    auto make = [] {
-        Pipeline pipeline;
-        pipeline.Add(std::make_unique<Cleaner>(LineBreak::Lf));
-        return pipeline;
-    };
+    auto make = [](Pipeline& pipeline) { pipeline.Add(std::make_unique<Cleaner>(LineBreak::Lf)); };
     EXPECT_EQ(InPieces(make, text, cuts), expected);
     EXPECT_EQ(InPieces(make, tail, cuts), "α");
+}
+
+// A run of blanks costs next to nothing while it waits, and goes on in bounded pieces
+// when a letter comes after it.
+TEST(TextStages, HandsOnAHugeRunOfBlanksInBoundedPieces) {
+    std::size_t total = 0, largest = 0;
+    Pipeline pipeline([&](std::string_view piece) {
+        total += piece.size();
+        largest = std::max(largest, piece.size());
+    });
+    pipeline.Add(std::make_unique<Cleaner>(LineBreak::Lf));
+    pipeline.Add(std::make_unique<LetterConverter>());
+    pipeline.Feed("α");
+    const std::string blanks(1 << 16, ',');
+    const std::string lines = "a\nbb\nccc\n";
+    for (int i = 0; i < 800; ++i) pipeline.Feed(i % 2 ? blanks : lines);  // 26 MB of spaces, 2,400 lines
+    pipeline.Feed("β");
+    pipeline.Finish();
+    // Each "a\nbb\nccc\n" leaves as " \n   \n    \n ": twelve bytes.
+    EXPECT_EQ(total, 2 + 400u * (1 << 16) + 400 * 12 + 2);
+    EXPECT_LE(largest, 600u * 1024);
 }
 
 }  // namespace
