@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -223,6 +224,103 @@ TEST_F(Cli, ReportsAnOutputThatCannotBeWritten) {
     const Result full = Run({input}, "", "/dev/full");
     EXPECT_EQ(full.exit, 1);
     EXPECT_EQ(full.err, "velmora-cli: standard output: No space left on device\n");
+}
+
+TEST_F(Cli, FindsInvalidUtf8AroundTheEdgesOfItsReads) {
+    // velmora-cli reads 256 KiB at a time: put a bad byte, and a character cut in two, at
+    // every place near the first edge.
+    constexpr std::size_t Edge = 256 * 1024;
+    for (std::size_t at = Edge - 4; at <= Edge + 4; ++at) {
+        std::string text(at, 'a');
+        text += "\xFF";
+        text += "ῷ";
+        const fs::path bad = File("bad.txt", text);
+        const Result result = Run({bad});
+        EXPECT_EQ(result.exit, 1);
+        EXPECT_EQ(result.err, "velmora-cli: " + bad.string() + ": invalid UTF-8 at byte " + std::to_string(at) + "\n");
+
+        std::string good(at, 'a');
+        good += "ῷᾧ";  // three bytes each: every way of cutting them at the edge
+        const Result ok = Run({File("good.txt", good)});
+        EXPECT_EQ(ok.exit, 0);
+        EXPECT_EQ(ok.out, std::string(at, 'a') + "ΩΩ");
+    }
+}
+
+TEST_F(Cli, PassesNulBytesThrough) {
+    EXPECT_EQ(Run({}, std::string("ά\0β", 5)).out, std::string("Α\0Β", 5));
+    EXPECT_EQ(Run({"--clean"}, std::string("ά\0β", 5)).out, "ά β");
+}
+
+TEST_F(Cli, ReportsAFileThatIsGone) {
+    const fs::path link = folder_ / "dangling";
+    fs::create_symlink(folder_ / "gone.txt", link);
+    const Result result = Run({link});
+    EXPECT_EQ(result.exit, 1);
+    EXPECT_EQ(result.err, "velmora-cli: " + link.string() + ": No such file or directory\n");
+}
+
+TEST_F(Cli, WritesIntoDevicesAsTheyAre) {
+    const fs::path input = File("in.txt", "ἀρχή");
+    EXPECT_EQ(Run({"-o", "/dev/null", input}).exit, 0);
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+    const Result full = Run({"-o", "/dev/full", input});
+    EXPECT_EQ(full.exit, 1);
+    EXPECT_EQ(full.err, "velmora-cli: /dev/full: No space left on device\n");
+    EXPECT_TRUE(fs::is_character_file("/dev/full"));
+}
+
+TEST_F(Cli, LeavesOutputUntouchedWhenTheDiskIsFull) {
+    const fs::path disk = folder_ / "disk";
+    fs::create_directory(disk);
+    const std::string mount = "mount -t tmpfs -o size=64k velmora-test " + disk.string() + " 2>/dev/null";
+    if (::geteuid() != 0 || std::system(mount.c_str()) != 0) GTEST_SKIP() << "cannot mount a small tmpfs here";
+    const fs::path output = disk / "out.txt";
+    WriteFile(output, "before");
+    std::string big;
+    for (int i = 0; i < 20000; ++i) big += "ἐν ἀρχῇ ";
+    const Result result = Run({"-o", output.string(), File("big.txt", big).string()});
+    const std::vector<std::string> left = [&] {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(disk)) names.push_back(entry.path().filename());
+        return names;
+    }();
+    const std::string unmount = "umount " + disk.string();
+    EXPECT_EQ(std::system(unmount.c_str()), 0);
+    EXPECT_EQ(result.exit, 1);
+    EXPECT_EQ(result.err, "velmora-cli: " + output.string() + ": No space left on device\n");
+    EXPECT_EQ(left, std::vector<std::string>{"out.txt"});  // no temporary file left behind
+}
+
+TEST_F(Cli, ReportsAFolderItMayNotWriteTo) {
+    if (::geteuid() == 0 && std::system("command -v setpriv > /dev/null") != 0) GTEST_SKIP() << "no setpriv";
+    const fs::path locked = folder_ / "locked";
+    fs::create_directory(locked);
+    fs::permissions(locked, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                fs::perms::others_read | fs::perms::others_exec);
+    fs::permissions(folder_, fs::perms::others_read | fs::perms::others_exec, fs::perm_options::add);
+    const fs::path input = File("in.txt", "α");
+    fs::permissions(input, fs::perms::others_read, fs::perm_options::add);
+    // As root every folder is writable: run as nobody instead.
+    const std::string as = ::geteuid() == 0 ? "setpriv --reuid=nobody --regid=nogroup --clear-groups " : "";
+    const std::string command = as + VELMORA_CLI " -o " + (locked / "out.txt").string() + " " + input.string() +
+                                " 2> " + (folder_ / "err.txt").string();
+    const int status = std::system(command.c_str());
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_EQ(ReadFile(folder_ / "err.txt"), "velmora-cli: " + (locked / "out.txt").string() + ": Permission denied\n");
+    EXPECT_FALSE(fs::exists(locked / "out.txt"));
+}
+
+TEST_F(Cli, EndsQuietlyWhenItsReaderGoesAway) {
+    std::string big;
+    for (int i = 0; i < 200000; ++i) big += "ἐν ἀρχῇ ἦν ὁ λόγος\n";
+    const fs::path input = File("big.txt", big);
+    const std::string command = "set -o pipefail; " VELMORA_CLI " " + input.string() + " 2> " +
+                                (folder_ / "err.txt").string() + " | head -1 > " + (folder_ / "first.txt").string();
+    const int status = std::system(("bash -c '" + command + "'").c_str());
+    EXPECT_NE(WEXITSTATUS(status), 0);  // cut short, as any filter is
+    EXPECT_EQ(ReadFile(folder_ / "first.txt"), "ΕΝ ΑΡΧΗ ΗΝ Ο ΛΟΓΟΣ\n");
+    EXPECT_EQ(ReadFile(folder_ / "err.txt"), "");
 }
 
 }  // namespace
