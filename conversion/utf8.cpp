@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "simd.h"
+
 namespace velmora {
 
 namespace {
@@ -65,10 +67,8 @@ constexpr std::array<std::uint64_t, 256> BuildTransitions() {
 
 constexpr std::array<std::uint64_t, 256> Transitions = BuildTransitions();
 
-// True when all of `text` is well-formed UTF-8.
-bool IsValidUtf8(std::string_view text) {
-    const unsigned char* p = reinterpret_cast<const unsigned char*>(text.data());
-    const unsigned char* const end = p + text.size();
+// True when [p, end) is well-formed UTF-8, stepping byte by byte through the automaton.
+bool IsValidUtf8Stepwise(const unsigned char* p, const unsigned char* end) {
     std::uint64_t state = Accept;
     // Sixteen bytes a round: skipped whole when they are ASCII between characters, else
     // stepped through. Only the low six bits of the state count, as in the shift itself.
@@ -83,6 +83,17 @@ bool IsValidUtf8(std::string_view text) {
     }
     while (p < end) state = Transitions[*p++] >> (state & 63);
     return (state & 63) == Accept;
+}
+
+// True when all of `text` is well-formed UTF-8.
+bool IsValidUtf8(std::string_view text) {
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(text.data());
+    const unsigned char* const end = p + text.size();
+    if (simd::HaveAvx2() && end - p >= 32) {
+        p = simd::CheckUtf8Avx2(p, end);
+        if (!p) return false;
+    }
+    return IsValidUtf8Stepwise(p, end);
 }
 
 }  // namespace

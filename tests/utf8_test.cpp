@@ -73,11 +73,17 @@ bool IcuAccepts(std::string_view bytes) {
 
 TEST(Utf8, AgreesWithIcuOnEveryShortSequence) {
     std::string bytes;
+    const std::string greek = "ἀρχή λόγος ";  // 21 bytes
     auto agree = [&] {
-        // Behind ASCII padding too, so that the eight-byte fast path runs into the sequence.
         const bool valid = FindInvalidUtf8(bytes) == std::string::npos;
         ASSERT_EQ(valid, IcuAccepts(bytes)) << testing::PrintToString(bytes);
+        // Behind ASCII, so that the eight-byte steps run into the sequence, and across the
+        // edge of the 32-byte blocks of the vector path, behind Greek and ASCII.
         ASSERT_EQ(FindInvalidUtf8("0123456789" + bytes) == std::string::npos, valid);
+        for (const std::string& before : {greek + "0123456789", greek + "012345678", greek + "01234567890"}) {
+            const std::string text = before + bytes + greek + greek;
+            ASSERT_EQ(FindInvalidUtf8(text) == std::string::npos, valid) << testing::PrintToString(text);
+        }
     };
     for (int a = 0; a < 256; ++a) {
         for (int b = 0; b < 256; ++b) {
@@ -96,6 +102,19 @@ TEST(Utf8, AgreesWithIcuOnEveryShortSequence) {
         bytes = {static_cast<char>(lead(random)), static_cast<char>(any(random)), static_cast<char>(any(random)),
                  static_cast<char>(any(random))};
         agree();
+    }
+}
+
+TEST(Utf8, FindsTheFirstIllFormedByteInLongTexts) {
+    std::string text;
+    for (int i = 0; i < 20; ++i) text += "Ἐν ἀρχῇ ἦν ὁ λόγος, καὶ 𝔸 ascii text; ";
+    ASSERT_EQ(FindInvalidUtf8(text), std::string::npos);
+    for (std::size_t at = 0; at <= text.size(); ++at) {
+        if (at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) continue;  // within a character
+        for (const char* bad : {"\xFF", "\x80", "\xC0\xAF", "\xE1\xBC", "\xED\xA0\x80", "\xF4\x90\x80\x80"}) {
+            const std::string wrong = text.substr(0, at) + bad + text.substr(at);
+            ASSERT_EQ(FindInvalidUtf8(wrong), at) << at << " " << testing::PrintToString(std::string(bad));
+        }
     }
 }
 
