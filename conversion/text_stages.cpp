@@ -258,6 +258,24 @@ void Cleaner::AddLineBreak() {
     pendingSpaces_ = 0;
 }
 
+std::uint64_t Cleaner::PendingBytes() const {
+    const std::uint64_t lineBreak = form_ == LineBreak::CrLf ? 2 : 1;
+    return pendingLines_.count * (pendingLines_.spaces + lineBreak) + pendingSpaces_;
+}
+
+unsigned char* Cleaner::WritePendingLines(unsigned char* o) {
+    for (std::uint64_t n = 0; n < pendingLines_.count; ++n) {
+        std::memset(o, ' ', pendingLines_.spaces);
+        o += pendingLines_.spaces;
+        if (form_ == LineBreak::CrLf) *o++ = '\r';
+        *o++ = '\n';
+    }
+    std::memset(o, ' ', pendingSpaces_);
+    o += pendingSpaces_;
+    DropPending();
+    return o;
+}
+
 void Cleaner::WriteSpaces(std::uint64_t count, std::string& out) {
     while (count) {
         const std::size_t now = static_cast<std::size_t>(std::min<std::uint64_t>(count, HandOnSize));
@@ -309,7 +327,13 @@ void Cleaner::Feed(std::string_view piece, std::string& out) {
                 std::memset(o, ' ', pendingSpaces_);
                 o += pendingSpaces_;
                 pendingSpaces_ = 0;
+            } else if (pendingRecords_.empty() && PendingBytes() <= HandOnSize) {
+                // Lines of blanks, as between two paragraphs: written in place.
+                const std::size_t used = static_cast<std::size_t>(o - reinterpret_cast<Byte*>(out.data()));
+                Grow(out, static_cast<std::size_t>(PendingBytes()));
+                o = WritePendingLines(reinterpret_cast<Byte*>(out.data()) + used);
             } else {
+                // A long run: written and handed on in pieces.
                 Shrink(out, o);
                 WritePending(out);
                 o = Grow(out, static_cast<std::size_t>(end - p) + Slack);

@@ -73,6 +73,8 @@ public:
 
 private:
     void AddLineBreak();
+    std::uint64_t PendingBytes() const;  // when no records are stored
+    unsigned char* WritePendingLines(unsigned char* out);
     void WriteSpaces(std::uint64_t count, std::string& out);
     void WritePending(std::string& out);
     void DropPending();
