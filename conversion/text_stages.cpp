@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "letters.h"
+#include "simd.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -17,22 +18,6 @@ namespace {
 using Byte = unsigned char;
 
 inline bool IsContinuation(Byte b) { return (b & 0xC0) == 0x80; }
-
-// The second byte of the capital of the table letter at `p` (its first byte is always 0xCE),
-// or 0 when no table letter starts at `p`; `length` receives the letter's length.
-inline Byte CapitalAt(const Byte* p, const Byte* end, int& length) {
-    const auto& tables = letters_detail::TheByteTables;
-    const Byte b = *p;
-    if ((b & 0xFE) == 0xCE && end - p >= 2 && IsContinuation(p[1])) {
-        length = 2;
-        return tables.twoByte[((b & 1) << 6) | (p[1] & 0x3F)];
-    }
-    if (b == 0xE1 && end - p >= 3 && (p[1] & 0xFC) == 0xBC && IsContinuation(p[2])) {
-        length = 3;
-        return tables.threeByte[((p[1] & 3) << 6) | (p[2] & 0x3F)];
-    }
-    return 0;
-}
 
 // The first CR or LF in [p, end), or end.
 const char* FindCrOrLf(const char* p, const char* end) {
@@ -90,9 +75,10 @@ void LineBreakNormalizer::Feed(std::string_view piece, std::string& out) {
 
 namespace {
 
-// Convert goes byte by byte through a table, with no branches and no step waiting for the
-// one before. What a byte turns into depends on the byte and on what the one or two bytes
-// before it left unwritten, held until it is known whether they begin a table letter:
+// Convert, and the first half of Clean, go byte by byte through a table, with no branches
+// and no step waiting for the one before. What a byte turns into depends on the byte and
+// on what the one or two bytes before it left unwritten, held until it is known whether
+// they begin a table letter:
 enum Held : unsigned {
     Nothing,      // everything before is written
     HeldCE,       // 0xCE or 0xCF, the lead of a two-byte letter perhaps
@@ -122,43 +108,64 @@ inline unsigned HeldAfter(Byte beforeLast, Byte last) {
     return HeldByLast[last] | (-afterE1 & (HeldE1BC + (last & 3)));
 }
 
+// What a walk through the table does with a letter, and with everything else.
+enum class Walk {
+    Convert,      // a letter becomes its capital; everything else stays
+    BlanksCr,     // a letter stays; any other character becomes one space, but a CR stays
+    BlanksLf,     // the same, but an LF stays
+};
+
 // For each held state and byte: up to three bytes to write, and their count in the top byte.
-constexpr std::array<std::uint32_t, 8 * 256> BuildConvertSteps() {
+constexpr std::array<std::uint32_t, 8 * 256> BuildSteps(Walk walk) {
     std::array<std::uint32_t, 8 * 256> steps{};
     const auto& tables = letters_detail::TheByteTables;
+    const bool convert = walk == Walk::Convert;
+    const unsigned lineBreak = walk == Walk::BlanksCr ? '\r' : '\n';
     for (unsigned held = 0; held < 8; ++held) {
         for (unsigned b = 0; b < 256; ++b) {
             Byte written[3] = {};
             unsigned count = 0;
             auto write = [&](unsigned byte) { written[count++] = static_cast<Byte>(byte); };
             const bool continuation = (b & 0xC0) == 0x80;
-            // A byte that ends no letter: written unless it is held itself.
+            // A byte that ends no letter, unless it is held itself: as it is for Convert;
+            // for Clean a space, the line break itself, or nothing for a continuation byte
+            // of a character that has had its space.
             auto plain = [&] {
-                if (b != 0xCE && b != 0xCF && b != 0xE1) write(b);
+                if (b == 0xCE || b == 0xCF || b == 0xE1) return;
+                if (convert) write(b);
+                else if (b == lineBreak) write(b);
+                else if (!continuation) write(' ');
+            };
+            auto lead = [&](std::initializer_list<unsigned> bytes) {  // held bytes that begin no letter
+                if (!convert) return write(' ');
+                for (const unsigned byte : bytes) write(byte);
             };
             if (held == Nothing) {
                 plain();
             } else if (held == HeldCE || held == HeldCF) {
-                const unsigned lead = held == HeldCE ? 0xCE : 0xCF;
-                const Byte capital = tables.twoByte[((lead & 1) << 6) | (b & 0x3F)];
+                const unsigned first = held == HeldCE ? 0xCE : 0xCF;
+                const Byte capital = tables.twoByte[((first & 1) << 6) | (b & 0x3F)];
                 if (continuation && capital) {
-                    write(0xCE), write(capital);
+                    convert ? (write(0xCE), write(capital)) : (write(first), write(b));
                 } else if (continuation) {
-                    write(lead), write(b);
+                    convert ? (write(first), write(b)) : write(' ');
                 } else {
-                    write(lead), plain();
+                    lead({first}), plain();
                 }
             } else if (held == HeldE1) {
-                if ((b & 0xFC) != 0xBC) write(0xE1), plain();
+                if ((b & 0xFC) != 0xBC) {
+                    if (continuation && !convert) write(' ');  // the lead of a character that is no letter
+                    else lead({0xE1}), plain();
+                }
             } else {
                 const unsigned second = 0xBC + (held - HeldE1BC);
                 const Byte capital = tables.threeByte[((second & 3) << 6) | (b & 0x3F)];
                 if (continuation && capital) {
-                    write(0xCE), write(capital);
+                    convert ? (write(0xCE), write(capital)) : (write(0xE1), write(second), write(b));
                 } else if (continuation) {
-                    write(0xE1), write(second), write(b);
+                    convert ? (write(0xE1), write(second), write(b)) : write(' ');
                 } else {
-                    write(0xE1), write(second), plain();
+                    lead({0xE1, second}), plain();
                 }
             }
             steps[held * 256 + b] = written[0] | written[1] << 8 | written[2] << 16 | count << 24;
@@ -167,46 +174,49 @@ constexpr std::array<std::uint32_t, 8 * 256> BuildConvertSteps() {
     return steps;
 }
 
-constexpr std::array<std::uint32_t, 8 * 256> ConvertSteps = BuildConvertSteps();
+constexpr std::array<std::uint32_t, 8 * 256> ConvertSteps = BuildSteps(Walk::Convert);
+constexpr std::array<std::uint32_t, 8 * 256> BlankCrSteps = BuildSteps(Walk::BlanksCr);
+constexpr std::array<std::uint32_t, 8 * 256> BlankLfSteps = BuildSteps(Walk::BlanksLf);
+
+// Walks [p, end), a piece that begins on a character boundary, through `steps`; returns the
+// end of what it wrote, which needs room for the piece's length and 4 bytes more.
+Byte* WalkSteps(const std::array<std::uint32_t, 8 * 256>& steps, const Byte* p, const Byte* end, Byte* o) {
+    Byte beforeLast = 0, last = 0;
+    for (; p < end; ++p) {
+        const std::uint32_t step = steps[HeldAfter(beforeLast, last) * 256 + *p];
+        std::memcpy(o, &step, 4);  // little-endian: the bytes to write come first
+        o += step >> 24;
+        beforeLast = last;
+        last = *p;
+    }
+    // A piece ends on a character boundary, so nothing is held here unless the text is not
+    // UTF-8: then the held bytes are written as they came, or as one space for Clean.
+    const unsigned held = HeldAfter(beforeLast, last);
+    if (held != Nothing && &steps != &ConvertSteps) {
+        *o++ = ' ';
+    } else if (held == HeldCE || held == HeldCF || held == HeldE1) {
+        *o++ = last;
+    } else if (held != Nothing) {
+        *o++ = 0xE1, *o++ = static_cast<Byte>(0xBC + (held - HeldE1BC));
+    }
+    return o;
+}
+
+// Where the piece is long enough for the vector path, it goes first: it stops on a
+// character boundary, from where the table walks on.
+const Byte* VectorStart(const Byte* p, const Byte* end) { return end - p >= 64 && simd::HaveAvx512() ? p : end; }
 
 }  // namespace
 
 void LetterConverter::Feed(std::string_view piece, std::string& out) {
     const Byte* p = reinterpret_cast<const Byte*>(piece.data());
     const Byte* const end = p + piece.size();
-    Byte* o = Grow(out, piece.size() + 4);  // a step stores four bytes and keeps what it needs
-    Byte beforeLast = 0, last = 0;
-    while (p < end) {
-#if defined(__SSE2__)
-        // Runs of ASCII with nothing held are copied as they are.
-        if (HeldAfter(beforeLast, last) == Nothing && end - p >= 16) {
-            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-            if (_mm_movemask_epi8(bytes) == 0) {
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(o), bytes);
-                o += 16;
-                p += 16;
-                beforeLast = last = 0;
-                continue;
-            }
-        }
-#endif
-        const Byte* const stop = std::min(end, p + 16);
-        for (; p < stop; ++p) {
-            const std::uint32_t step = ConvertSteps[HeldAfter(beforeLast, last) * 256 + *p];
-            std::memcpy(o, &step, 4);  // little-endian: the bytes to write come first
-            o += step >> 24;
-            beforeLast = last;
-            last = *p;
-        }
+    Byte* o = Grow(out, piece.size() + 64);  // a vector step stores 64 bytes and keeps what it needs
+    if (VectorStart(p, end) == p) {
+        const auto& tables = letters_detail::TheByteTables;
+        o = simd::ConvertAvx512(p, end, o, tables.twoByte.data(), tables.threeByte.data());
     }
-    // A piece ends on a character boundary, so nothing is held here unless the text is not
-    // UTF-8: then the held bytes are written as they came.
-    switch (const unsigned held = HeldAfter(beforeLast, last)) {
-        case Nothing: break;
-        case HeldCE: case HeldCF: case HeldE1: *o++ = last; break;
-        default: *o++ = 0xE1, *o++ = static_cast<Byte>(0xBC + (held - HeldE1BC)); break;
-    }
-    Shrink(out, o);
+    Shrink(out, WalkSteps(ConvertSteps, p, end, o));
 }
 
 void SpaceCollapser::Feed(std::string_view piece, std::string& out) {
@@ -258,24 +268,6 @@ void Cleaner::AddLineBreak() {
     pendingSpaces_ = 0;
 }
 
-std::uint64_t Cleaner::PendingBytes() const {
-    const std::uint64_t lineBreak = form_ == LineBreak::CrLf ? 2 : 1;
-    return pendingLines_.count * (pendingLines_.spaces + lineBreak) + pendingSpaces_;
-}
-
-unsigned char* Cleaner::WritePendingLines(unsigned char* o) {
-    for (std::uint64_t n = 0; n < pendingLines_.count; ++n) {
-        std::memset(o, ' ', pendingLines_.spaces);
-        o += pendingLines_.spaces;
-        if (form_ == LineBreak::CrLf) *o++ = '\r';
-        *o++ = '\n';
-    }
-    std::memset(o, ' ', pendingSpaces_);
-    o += pendingSpaces_;
-    DropPending();
-    return o;
-}
-
 void Cleaner::WriteSpaces(std::uint64_t count, std::string& out) {
     while (count) {
         const std::size_t now = static_cast<std::size_t>(std::min<std::uint64_t>(count, HandOnSize));
@@ -312,50 +304,58 @@ void Cleaner::DropPending() {
 }
 
 void Cleaner::Feed(std::string_view piece, std::string& out) {
-    // Letters and the spaces written between them take no more bytes than they came from,
-    // but for up to Slack / 2 spaces carried over from the last piece; longer runs and line
-    // breaks are written through WritePending, which makes room of its own.
-    constexpr std::size_t Slack = 32;
+    // First every letter as it is and every other character as one space, but for the line
+    // break character, which stays; then the blanks are dealt with.
     const Byte* p = reinterpret_cast<const Byte*>(piece.data());
     const Byte* const end = p + piece.size();
     const Byte lineBreak = form_ == LineBreak::CrLf ? '\r' : '\n';
-    Byte* o = Grow(out, piece.size() + Slack);
-    while (p < end) {
-        int length;
-        if (CapitalAt(p, end, length)) {
-            if (pendingLines_.count == 0 && pendingSpaces_ <= Slack / 2) {
-                std::memset(o, ' ', pendingSpaces_);
-                o += pendingSpaces_;
-                pendingSpaces_ = 0;
-            } else if (pendingRecords_.empty() && PendingBytes() <= HandOnSize) {
-                // Lines of blanks, as between two paragraphs: written in place.
-                const std::size_t used = static_cast<std::size_t>(o - reinterpret_cast<Byte*>(out.data()));
-                Grow(out, static_cast<std::size_t>(PendingBytes()));
-                o = WritePendingLines(reinterpret_cast<Byte*>(out.data()) + used);
-            } else {
-                // A long run: written and handed on in pieces.
-                Shrink(out, o);
-                WritePending(out);
-                o = Grow(out, static_cast<std::size_t>(end - p) + Slack);
-            }
-            started_ = true;
-            std::memcpy(o, p, static_cast<std::size_t>(length));
-            o += length;
-            p += length;
-            continue;
-        }
-        const Byte b = *p;
-        do ++p;
-        while (p < end && IsContinuation(*p));
-        if (!started_) continue;  // blanks before the first letter are dropped
-        if (b == lineBreak) {
+    mapped_.clear();
+    Byte* o = Grow(mapped_, piece.size() + 64);
+    if (VectorStart(p, end) == p) {
+        const auto& tables = letters_detail::TheByteTables;
+        o = simd::MapBlanksAvx512(p, end, o, tables.twoByte.data(), tables.threeByte.data(), lineBreak);
+    }
+    Shrink(mapped_, WalkSteps(form_ == LineBreak::CrLf ? BlankCrSteps : BlankLfSteps, p, end, o));
+    Assemble(mapped_, out);
+}
+
+void Cleaner::AddBlanks(std::string_view blanks) {
+    if (!started_) return;  // blanks before the first letter are dropped
+    const char lineBreak = form_ == LineBreak::CrLf ? '\r' : '\n';
+    for (const char c : blanks) {
+        if (c == lineBreak) {
             AddLineBreak();
-            if (form_ == LineBreak::Lf) ++pendingSpaces_;
+            if (form_ == LineBreak::Lf) ++pendingSpaces_;  // the space that follows each line break
         } else {
             ++pendingSpaces_;
         }
     }
-    Shrink(out, o);
+}
+
+void Cleaner::Assemble(std::string_view mapped, std::string& out) {
+    // Letters are the bytes from 0x80 up; the rest is spaces and line breaks.
+    auto isLetterByte = [](char c) { return static_cast<unsigned char>(c) >= 0x80; };
+    const auto first = std::find_if(mapped.begin(), mapped.end(), isLetterByte);
+    if (first == mapped.end()) return AddBlanks(mapped);
+    const std::size_t from = static_cast<std::size_t>(first - mapped.begin());
+    const std::size_t to = mapped.size() - static_cast<std::size_t>(std::find_if(mapped.rbegin(), mapped.rend(), isLetterByte) - mapped.rbegin());
+    AddBlanks(mapped.substr(0, from));
+    if (started_) WritePending(out);
+    started_ = true;
+    // Between the first and the last letter everything is written; each line break is
+    // followed by what it leaves besides itself: LF after a CR, a space after an LF.
+    const char lineBreak = form_ == LineBreak::CrLf ? '\r' : '\n';
+    const char after = form_ == LineBreak::CrLf ? '\n' : ' ';
+    std::string_view body = mapped.substr(from, to - from);
+    for (;;) {
+        const std::size_t at = body.find(lineBreak);
+        if (at == std::string_view::npos) break;
+        out.append(body.data(), at + 1);
+        out.push_back(after);
+        body.remove_prefix(at + 1);
+    }
+    out.append(body);
+    AddBlanks(mapped.substr(to));
 }
 
 void Cleaner::Finish(std::string& /*out*/) { DropPending(); }  // blanks after the last letter

@@ -73,8 +73,8 @@ public:
 
 private:
     void AddLineBreak();
-    std::uint64_t PendingBytes() const;  // when no records are stored
-    unsigned char* WritePendingLines(unsigned char* out);
+    void AddBlanks(std::string_view blanks);
+    void Assemble(std::string_view mapped, std::string& out);
     void WriteSpaces(std::uint64_t count, std::string& out);
     void WritePending(std::string& out);
     void DropPending();
@@ -93,6 +93,7 @@ private:
     std::string pendingRecords_;
     Lines pendingLines_;               // the newest run of lines
     std::uint64_t pendingSpaces_ = 0;  // after the last pending line break
+    std::string mapped_;  // the piece with every character but letters and line breaks a space
 };
 
 // Stages run one after another on a text given in pieces; what comes out of the last one

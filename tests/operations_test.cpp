@@ -150,6 +150,47 @@ TEST(Operations, AgreeWithTheLiteralWalkOnGeneratedTexts) {
     }
 }
 
+// Long enough for the vector paths, which take 64 bytes at a time.
+TEST(Operations, AgreeWithTheLiteralWalkOnLongTexts) {
+    std::mt19937 random(2718);
+    for (int round = 0; round < 40; ++round) {
+        const std::string text = testing_texts::RandomText(random, 600);
+        SCOPED_TRACE(text);
+        MemoryTextArea input, fast, slow;
+        HoldExactly(input, text);
+        ConvertText(input, fast);
+        literal::ConvertText(input, slow);
+        ASSERT_EQ(fast.ReadText(), slow.ReadText()) << "Convert";
+        HoldExactly(fast, text);
+        HoldExactly(slow, text);
+        CleanText(fast);
+        literal::CleanText(slow);
+        ASSERT_EQ(fast.ReadText(), slow.ReadText()) << "Clean";
+        HoldExactly(fast, text);
+        HoldExactly(slow, text);
+        CollapseSpaces(fast);
+        literal::CollapseSpaces(slow);
+        ASSERT_EQ(fast.ReadText(), slow.ReadText()) << "Spaces";
+    }
+}
+
+// Every table letter, and the characters next to them in the code, at every offset from
+// the edge of a 64-byte block.
+TEST(Operations, ConvertEveryLetterAtEveryPlaceOfABlock) {
+    std::string letters, capitals, cleaned;
+    for (int k = 1; k <= LetterCount; ++k) {
+        // Each followed by a koronis and an ano teleia: Greek that is no letter.
+        letters += std::string(AccentedLetters[k]) + "\u1FBD\u0387";
+        capitals += std::string(UncialLetters[k]) + "\u1FBD\u0387";
+        cleaned += std::string(AccentedLetters[k]) + (k < LetterCount ? "  " : "");
+    }
+    for (std::size_t shift = 0; shift < 64; ++shift) {
+        const std::string pad(shift, 'x');
+        ASSERT_EQ(Converted(pad + letters + pad), pad + capitals + pad) << shift;
+        ASSERT_EQ(Cleaned(pad + letters + pad), cleaned) << shift;
+    }
+}
+
 TEST(Operations, CopyStrayBytesOnTextsThatAreNotUtf8) {
     const struct {
         std::string in, converted, cleaned;

@@ -83,6 +83,24 @@ TEST(TextStages, PiecesGiveWhatTheWholeTextGives) {
     }
 }
 
+// Long texts, cut at random character boundaries: the vector paths meet piece edges.
+TEST(TextStages, LongTextsInRandomPiecesGiveWhatTheWholeTextGives) {
+    std::mt19937 random(45);
+    const std::vector<Named> pipelines = Pipelines();
+    for (int round = 0; round < 60; ++round) {
+        const std::string text = testing_texts::RandomText(random, 700);
+        const std::vector<std::size_t> boundaries = CharacterBoundaries(text);
+        std::vector<std::size_t> cuts;
+        std::bernoulli_distribution cut(0.02);
+        for (const std::size_t at : boundaries) {
+            if (cut(random)) cuts.push_back(at);
+        }
+        for (const Named& named : pipelines) {
+            ASSERT_EQ(InPieces(named.make, text, cuts), InPieces(named.make, text, {})) << named.name;
+        }
+    }
+}
+
 TEST(TextStages, WholeTextStagesAreTheOperations) {
     std::mt19937 random(43);
     for (int round = 0; round < 2000; ++round) {
