@@ -5,21 +5,25 @@
 namespace velmora::simd {
 
 #if defined(__x86_64__)
+// Not in the kernels' own files: their copies, compiled for the vector units, could stand
+// in for these everywhere.
+#if !defined(VELMORA_SIMD_KERNELS)
 inline bool HaveAvx2() {
     static const bool have = __builtin_cpu_supports("avx2");
     return have;
 }
-
-// Checks [p, end), at least 32 bytes, 32 at a time. Returns nullptr when it found
-// something ill-formed; else how far it checked: up to the start of a character cut at
-// the end of what it saw, from where the caller checks on.
-const unsigned char* CheckUtf8Avx2(const unsigned char* p, const unsigned char* end);
 
 inline bool HaveAvx512() {
     static const bool have = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
                              __builtin_cpu_supports("avx512vbmi") && __builtin_cpu_supports("avx512vbmi2");
     return have;
 }
+#endif
+
+// Checks [p, end), at least 32 bytes, 32 at a time. Returns nullptr when it found
+// something ill-formed; else how far it checked: up to the start of a character cut at
+// the end of what it saw, from where the caller checks on.
+const unsigned char* CheckUtf8Avx2(const unsigned char* p, const unsigned char* end);
 
 // The letter tables of these kernels: for a two-byte letter [((lead & 1) << 6) | (second &
 // 0x3F)], for a three-byte letter 0xE1 b1 b2 [((b1 & 3) << 6) | (b2 & 0x3F)], the second byte
@@ -39,6 +43,11 @@ unsigned char* ConvertAvx512(const unsigned char*& p, const unsigned char* end, 
 // other character as one space.
 unsigned char* MapBlanksAvx512(const unsigned char*& p, const unsigned char* end, unsigned char* o,
                                const unsigned char* twoByte, const unsigned char* threeByte, unsigned char lineBreak);
+
+// Spaces: every space after a space goes. Takes whole blocks; `afterSpace` carries whether
+// the byte before the first block, and then before the next, is a space.
+unsigned char* CollapseSpacesAvx512(const unsigned char*& p, const unsigned char* end, unsigned char* o,
+                                    bool& afterSpace);
 #else
 inline bool HaveAvx2() { return false; }
 inline const unsigned char* CheckUtf8Avx2(const unsigned char* p, const unsigned char*) { return p; }
@@ -47,6 +56,9 @@ inline unsigned char* ConvertAvx512(const unsigned char*&, const unsigned char*,
                                     const unsigned char*, const unsigned char*) { return o; }
 inline unsigned char* MapBlanksAvx512(const unsigned char*&, const unsigned char*, unsigned char* o,
                                       const unsigned char*, const unsigned char*, unsigned char) { return o; }
+inline unsigned char* CollapseSpacesAvx512(const unsigned char*&, const unsigned char*, unsigned char* o, bool&) {
+    return o;
+}
 #endif
 
 }  // namespace velmora::simd

@@ -3,6 +3,7 @@
 // otherwise stand in for the plain one everywhere.
 #include <immintrin.h>
 
+#define VELMORA_SIMD_KERNELS
 #include "simd.h"
 
 namespace velmora::simd {

@@ -4,6 +4,7 @@
 // in for the plain one everywhere.
 #include <immintrin.h>
 
+#define VELMORA_SIMD_KERNELS
 #include "simd.h"
 
 namespace velmora::simd {
@@ -122,6 +123,21 @@ unsigned char* MapBlanksAvx512(const unsigned char*& p, const unsigned char* end
         _mm512_storeu_si512(o, _mm512_maskz_compress_epi8(keep, out));
         o += __builtin_popcountll(keep);
         p += l.taken;
+    }
+    return o;
+}
+
+unsigned char* CollapseSpacesAvx512(const unsigned char*& p, const unsigned char* end, unsigned char* o,
+                                    bool& afterSpace) {
+    const __m512i spaces = _mm512_set1_epi8(' ');
+    while (end - p >= 64) {
+        const __m512i in = _mm512_loadu_si512(p);
+        const Mask space = _mm512_cmpeq_epi8_mask(in, spaces);
+        const Mask keep = ~(space & ((space << 1) | Mask{afterSpace}));  // a space after a space goes
+        _mm512_storeu_si512(o, _mm512_maskz_compress_epi8(keep, in));
+        o += __builtin_popcountll(keep);
+        afterSpace = space >> 63;
+        p += 64;
     }
     return o;
 }

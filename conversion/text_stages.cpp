@@ -222,8 +222,9 @@ void LetterConverter::Feed(std::string_view piece, std::string& out) {
 void SpaceCollapser::Feed(std::string_view piece, std::string& out) {
     const Byte* p = reinterpret_cast<const Byte*>(piece.data());
     const Byte* const end = p + piece.size();
-    Byte* o = Grow(out, piece.size());
+    Byte* o = Grow(out, piece.size() + 64);
     bool afterSpace = afterSpace_;
+    if (VectorStart(p, end) == p) o = simd::CollapseSpacesAvx512(p, end, o, afterSpace);
     for (; p < end; ++p) {
         const bool space = *p == ' ';
         *o = *p;
