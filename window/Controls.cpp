@@ -73,6 +73,7 @@ struct TMemo::Line {
 
 TMemo::TMemo(QWidget* parent) : QPlainTextEdit(parent) {
     connect(document(), &QTextDocument::contentsChanged, this, [this] {
+        text_.reset();
         if (!changing_) undone_.clear();  // the user's edit starts a new line of history
     });
     // The user moves the caret or selects: the area's selection follows, worked out when
@@ -97,6 +98,11 @@ std::vector<TMemo::Line> TMemo::Lines() const {
 }
 
 std::string TMemo::ReadText() const {
+    if (!text_) text_ = DocumentText();
+    return *text_;
+}
+
+std::string TMemo::DocumentText() const {
     // The document's text has its blocks joined by U+2029, which no block can hold itself:
     // each of them, E2 80 A9 in UTF-8, becomes the line break of its block.
     const QByteArray utf8 = document()->toRawText().toUtf8();
@@ -136,6 +142,7 @@ void TMemo::Load(std::string_view text) {
     selectionStart_ = selectionLength_ = 0;
     selectionFromDocument_ = false;
     changing_ = false;
+    text_ = std::string(text);
 }
 
 void TMemo::WriteText(std::string_view text) {

@@ -4,6 +4,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,7 @@ protected:
 
 private:
     struct Line;
+    std::string DocumentText() const;
     std::vector<Line> Lines() const;
     int DocumentPosition(const std::vector<Line>& lines, std::int64_t position) const;
     std::int64_t TextPosition(const std::vector<Line>& lines, int documentPosition) const;
@@ -63,4 +65,5 @@ private:
     bool selectionFromDocument_ = false;  // the user moved the cursor since the selection was set
     std::vector<std::string> replaced_;  // texts WriteText replaced, the last one newest
     std::vector<std::string> undone_;    // texts Ctrl+Z went back from
+    mutable std::optional<std::string> text_;  // the text while the document is unchanged
 };

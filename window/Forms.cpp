@@ -10,6 +10,10 @@
 
 #include <cmath>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "QtText.h"
 #include "text_operations.h"
 
@@ -81,6 +85,12 @@ char* arguments[] = {programName, nullptr};
 
 TApplication::TApplication() {
     Application = this;
+#if defined(__GLIBC__)
+    // A book's text is megabytes, copied a few times on each button: keep such blocks in
+    // the heap for reuse, instead of mapping fresh pages from the system for each.
+    mallopt(M_MMAP_THRESHOLD, 256 << 20);
+    mallopt(M_TRIM_THRESHOLD, 512 << 20);
+#endif
     if (const double factor = qEnvironmentVariable("QT_SCALE_FACTOR").toDouble(); factor > 0) globalScaleFactor = factor;
     qunsetenv("QT_SCALE_FACTOR");
     qunsetenv("QT_SCREEN_SCALE_FACTORS");
