@@ -125,53 +125,37 @@ TEST(Operations, CleanThenSpacesOfThePassage) {
     EXPECT_EQ(output.ReadText(), "ΕΝ ΑΡΧΗ ΗΝ Ο ΛΟΓΟΣ \r\n ΚΑΙ Ο ΛΟΓΟΣ ΗΝ ΠΡΟΣ ΤΟΝ ΘΕΟΝ");
 }
 
+// Convert, Clean and Spaces of `text` give what the literal walk gives.
+void ExpectAgreesWithTheLiteralWalk(const std::string& text) {
+    SCOPED_TRACE(text);
+    MemoryTextArea input, fast, slow;
+    HoldExactly(input, text);
+    ConvertText(input, fast);
+    literal::ConvertText(input, slow);
+    ASSERT_EQ(fast.ReadText(), slow.ReadText()) << "Convert";
+
+    HoldExactly(fast, text);
+    HoldExactly(slow, text);
+    CleanText(fast);
+    literal::CleanText(slow);
+    ASSERT_EQ(fast.ReadText(), slow.ReadText()) << "Clean";
+
+    HoldExactly(fast, text);
+    HoldExactly(slow, text);
+    CollapseSpaces(fast);
+    literal::CollapseSpaces(slow);
+    ASSERT_EQ(fast.ReadText(), slow.ReadText()) << "Spaces";
+}
+
 TEST(Operations, AgreeWithTheLiteralWalkOnGeneratedTexts) {
     std::mt19937 random(20261215);
-    for (int round = 0; round < 3000; ++round) {
-        const std::string text = testing_texts::RandomText(random);
-        SCOPED_TRACE(text);
-        MemoryTextArea input, fast, slow;
-        HoldExactly(input, text);
-        ConvertText(input, fast);
-        literal::ConvertText(input, slow);
-        ASSERT_EQ(fast.ReadText(), slow.ReadText()) << "Convert";
-
-        HoldExactly(fast, text);
-        HoldExactly(slow, text);
-        CleanText(fast);
-        literal::CleanText(slow);
-        ASSERT_EQ(fast.ReadText(), slow.ReadText()) << "Clean";
-
-        HoldExactly(fast, text);
-        HoldExactly(slow, text);
-        CollapseSpaces(fast);
-        literal::CollapseSpaces(slow);
-        ASSERT_EQ(fast.ReadText(), slow.ReadText()) << "Spaces";
-    }
+    for (int round = 0; round < 3000 && !HasFatalFailure(); ++round) ExpectAgreesWithTheLiteralWalk(testing_texts::RandomText(random));
 }
 
 // Long enough for the vector paths, which take 64 bytes at a time.
 TEST(Operations, AgreeWithTheLiteralWalkOnLongTexts) {
     std::mt19937 random(2718);
-    for (int round = 0; round < 40; ++round) {
-        const std::string text = testing_texts::RandomText(random, 600);
-        SCOPED_TRACE(text);
-        MemoryTextArea input, fast, slow;
-        HoldExactly(input, text);
-        ConvertText(input, fast);
-        literal::ConvertText(input, slow);
-        ASSERT_EQ(fast.ReadText(), slow.ReadText()) << "Convert";
-        HoldExactly(fast, text);
-        HoldExactly(slow, text);
-        CleanText(fast);
-        literal::CleanText(slow);
-        ASSERT_EQ(fast.ReadText(), slow.ReadText()) << "Clean";
-        HoldExactly(fast, text);
-        HoldExactly(slow, text);
-        CollapseSpaces(fast);
-        literal::CollapseSpaces(slow);
-        ASSERT_EQ(fast.ReadText(), slow.ReadText()) << "Spaces";
-    }
+    for (int round = 0; round < 40 && !HasFatalFailure(); ++round) ExpectAgreesWithTheLiteralWalk(testing_texts::RandomText(random, 600));
 }
 
 // Every table letter, and the characters next to them in the code, at every offset from

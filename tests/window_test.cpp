@@ -21,13 +21,15 @@ QString Text(const TMemo* memo) { return QString::fromStdString(memo->ReadText()
 
 QString U(const char* text) { return QString::fromUtf8(text); }
 
-// Runs `inspect` on the modal dialog that the next call opens, then dismisses it by `key`.
+// Runs `inspect` on the modal dialog that the next call opens, then dismisses it by `key`,
+// or by its close box when there is none.
 void WhenDialogOpens(std::function<void(QMessageBox*)> inspect, int key = Qt::Key_Escape) {
     QTimer::singleShot(0, [inspect, key] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         QVERIFY(box);
         inspect(box);
-        QTest::keyClick(box, static_cast<Qt::Key>(key));
+        if (key) QTest::keyClick(box, static_cast<Qt::Key>(key));
+        else box->close();
     });
 }
 
@@ -207,11 +209,14 @@ private slots:
         QCOMPARE(lines[2], QString("Spaces = replace multiple spaces with a single space."));
         QCOMPARE(lines[3], QString("Note: There are 286 upper and lower case Greek characters."));
         QVERIFY(!text.contains('\r'));
-        // Enter presses OK as well.
-        bool closed = false;
-        WhenDialogOpens([&](QMessageBox*) { closed = true; }, Qt::Key_Return);
-        form_->HelpClick();
-        QVERIFY(closed);
+        // Enter presses OK as well, and the close box dismisses it too.
+        for (const int key : {int(Qt::Key_Return), 0}) {
+            bool shown = false;
+            WhenDialogOpens([&](QMessageBox*) { shown = true; }, key);
+            form_->HelpClick();
+            QVERIFY(shown);
+            QVERIFY(!QApplication::activeModalWidget());
+        }
     }
 
     void undoBringsBackWhatAnOperationReplaced() {

@@ -293,30 +293,23 @@ void TMemo::ClearUndo() {
     document()->clearUndoRedoStacks();
 }
 
-void TMemo::Undo() {
-    if (document()->isUndoAvailable()) {
-        undo();
-        return;
-    }
-    if (replaced_.empty()) return;
+void TMemo::Restore(std::vector<std::string>& from, std::vector<std::string>& to) {
+    if (from.empty()) return;
     std::string now = ReadText();
-    std::string before = std::move(replaced_.back());
-    replaced_.pop_back();
-    Load(before);
-    Remember(std::move(now), undone_);
+    const std::string text = std::move(from.back());
+    from.pop_back();
+    Load(text);
+    Remember(std::move(now), to);
+}
+
+void TMemo::Undo() {
+    if (document()->isUndoAvailable()) undo();
+    else Restore(replaced_, undone_);
 }
 
 void TMemo::Redo() {
-    if (document()->isRedoAvailable()) {
-        redo();
-        return;
-    }
-    if (undone_.empty()) return;
-    std::string now = ReadText();
-    std::string after = std::move(undone_.back());
-    undone_.pop_back();
-    Load(after);
-    Remember(std::move(now), replaced_);
+    if (document()->isRedoAvailable()) redo();
+    else Restore(undone_, replaced_);
 }
 
 void TMemo::keyPressEvent(QKeyEvent* event) {

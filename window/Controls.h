@@ -58,6 +58,8 @@ private:
     void ShowSelection();
     void TakeSelectionFromDocument();
     void Remember(std::string text, std::vector<std::string>& texts);
+    // Goes back, or forward, to the newest text of `from`, keeping the current one in `to`.
+    void Restore(std::vector<std::string>& from, std::vector<std::string>& to);
 
     std::int64_t selectionStart_ = 0;
     std::int64_t selectionLength_ = 0;
