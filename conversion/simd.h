@@ -8,15 +8,22 @@ namespace velmora::simd {
 // Not in the kernels' own files: their copies, compiled for the vector units, could stand
 // in for these everywhere.
 #if !defined(VELMORA_SIMD_KERNELS)
+// Whether the vector paths may run at all: tests turn them off to hold the plain paths to
+// the same results.
+inline bool& VectorsAllowed() {
+    static bool allowed = true;
+    return allowed;
+}
+
 inline bool HaveAvx2() {
     static const bool have = __builtin_cpu_supports("avx2");
-    return have;
+    return have && VectorsAllowed();
 }
 
 inline bool HaveAvx512() {
     static const bool have = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
                              __builtin_cpu_supports("avx512vbmi") && __builtin_cpu_supports("avx512vbmi2");
-    return have;
+    return have && VectorsAllowed();
 }
 #endif
 
@@ -49,6 +56,10 @@ unsigned char* MapBlanksAvx512(const unsigned char*& p, const unsigned char* end
 unsigned char* CollapseSpacesAvx512(const unsigned char*& p, const unsigned char* end, unsigned char* o,
                                     bool& afterSpace);
 #else
+inline bool& VectorsAllowed() {
+    static bool allowed = true;
+    return allowed;
+}
 inline bool HaveAvx2() { return false; }
 inline const unsigned char* CheckUtf8Avx2(const unsigned char* p, const unsigned char*) { return p; }
 inline bool HaveAvx512() { return false; }

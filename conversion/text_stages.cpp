@@ -17,8 +17,6 @@ namespace {
 
 using Byte = unsigned char;
 
-inline bool IsContinuation(Byte b) { return (b & 0xC0) == 0x80; }
-
 // The first CR or LF in [p, end), or end.
 const char* FindCrOrLf(const char* p, const char* end) {
 #if defined(__SSE2__)
@@ -202,9 +200,9 @@ Byte* WalkSteps(const std::array<std::uint32_t, 8 * 256>& steps, const Byte* p, 
     return o;
 }
 
-// Where the piece is long enough for the vector path, it goes first: it stops on a
-// character boundary, from where the table walks on.
-const Byte* VectorStart(const Byte* p, const Byte* end) { return end - p >= 64 && simd::HaveAvx512() ? p : end; }
+// Whether a piece goes through the vector path first: where the processor has it and the
+// piece is long enough. It stops on a character boundary, from where the table walks on.
+bool UseVectors(const Byte* p, const Byte* end) { return end - p >= 64 && simd::HaveAvx512(); }
 
 }  // namespace
 
@@ -212,7 +210,7 @@ void LetterConverter::Feed(std::string_view piece, std::string& out) {
     const Byte* p = reinterpret_cast<const Byte*>(piece.data());
     const Byte* const end = p + piece.size();
     Byte* o = Grow(out, piece.size() + 64);  // a vector step stores 64 bytes and keeps what it needs
-    if (VectorStart(p, end) == p) {
+    if (UseVectors(p, end)) {
         const auto& tables = letters_detail::TheByteTables;
         o = simd::ConvertAvx512(p, end, o, tables.twoByte.data(), tables.threeByte.data());
     }
@@ -224,7 +222,7 @@ void SpaceCollapser::Feed(std::string_view piece, std::string& out) {
     const Byte* const end = p + piece.size();
     Byte* o = Grow(out, piece.size() + 64);
     bool afterSpace = afterSpace_;
-    if (VectorStart(p, end) == p) o = simd::CollapseSpacesAvx512(p, end, o, afterSpace);
+    if (UseVectors(p, end)) o = simd::CollapseSpacesAvx512(p, end, o, afterSpace);
     for (; p < end; ++p) {
         const bool space = *p == ' ';
         *o = *p;
@@ -312,7 +310,7 @@ void Cleaner::Feed(std::string_view piece, std::string& out) {
     const Byte lineBreak = form_ == LineBreak::CrLf ? '\r' : '\n';
     mapped_.clear();
     Byte* o = Grow(mapped_, piece.size() + 64);
-    if (VectorStart(p, end) == p) {
+    if (UseVectors(p, end)) {
         const auto& tables = letters_detail::TheByteTables;
         o = simd::MapBlanksAvx512(p, end, o, tables.twoByte.data(), tables.threeByte.data(), lineBreak);
     }

@@ -6,6 +6,7 @@
 #include "memory_text_area.h"
 #include "text_area_contract.h"
 #include "random_text.h"
+#include "simd.h"
 #include "text_operations.h"
 
 namespace velmora {
@@ -152,15 +153,21 @@ TEST(Operations, AgreeWithTheLiteralWalkOnGeneratedTexts) {
     for (int round = 0; round < 3000 && !HasFatalFailure(); ++round) ExpectAgreesWithTheLiteralWalk(testing_texts::RandomText(random));
 }
 
-// Long enough for the vector paths, which take 64 bytes at a time.
-TEST(Operations, AgreeWithTheLiteralWalkOnLongTexts) {
+// Long enough for the vector paths, which take 64 bytes at a time; and the same without them.
+class LongTexts : public testing::TestWithParam<bool> {
+protected:
+    void SetUp() override { simd::VectorsAllowed() = GetParam(); }
+    void TearDown() override { simd::VectorsAllowed() = true; }
+};
+
+TEST_P(LongTexts, AgreeWithTheLiteralWalk) {
     std::mt19937 random(2718);
     for (int round = 0; round < 40 && !HasFatalFailure(); ++round) ExpectAgreesWithTheLiteralWalk(testing_texts::RandomText(random, 600));
 }
 
 // Every table letter, and the characters next to them in the code, at every offset from
 // the edge of a 64-byte block.
-TEST(Operations, ConvertEveryLetterAtEveryPlaceOfABlock) {
+TEST_P(LongTexts, ConvertEveryLetterAtEveryPlaceOfABlock) {
     std::string letters, capitals, cleaned;
     for (int k = 1; k <= LetterCount; ++k) {
         // Each followed by a koronis and an ano teleia: Greek that is no letter.
@@ -174,6 +181,9 @@ TEST(Operations, ConvertEveryLetterAtEveryPlaceOfABlock) {
         ASSERT_EQ(Cleaned(pad + letters + pad), cleaned) << shift;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(VectorsOrNot, LongTexts, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "Vectors" : "Plain"; });
 
 TEST(Operations, CopyStrayBytesOnTextsThatAreNotUtf8) {
     const struct {

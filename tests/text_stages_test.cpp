@@ -4,6 +4,7 @@
 #include <random>
 
 #include "random_text.h"
+#include "simd.h"
 #include "text_operations.h"
 #include "text_stages.h"
 #include "utf8.h"
@@ -83,7 +84,8 @@ TEST(TextStages, PiecesGiveWhatTheWholeTextGives) {
     }
 }
 
-// Long texts, cut at random character boundaries: the vector paths meet piece edges.
+// Long texts, cut at random character boundaries: the vector paths meet piece edges, and
+// the plain paths give the same.
 TEST(TextStages, LongTextsInRandomPiecesGiveWhatTheWholeTextGives) {
     std::mt19937 random(45);
     const std::vector<Named> pipelines = Pipelines();
@@ -96,7 +98,12 @@ TEST(TextStages, LongTextsInRandomPiecesGiveWhatTheWholeTextGives) {
             if (cut(random)) cuts.push_back(at);
         }
         for (const Named& named : pipelines) {
-            ASSERT_EQ(InPieces(named.make, text, cuts), InPieces(named.make, text, {})) << named.name;
+            const std::string whole = InPieces(named.make, text, {});
+            ASSERT_EQ(InPieces(named.make, text, cuts), whole) << named.name;
+            simd::VectorsAllowed() = false;
+            const std::string wholePlain = InPieces(named.make, text, {});
+            simd::VectorsAllowed() = true;
+            ASSERT_EQ(wholePlain, whole) << named.name;
         }
     }
 }

@@ -4,6 +4,7 @@
 
 #include <random>
 
+#include "simd.h"
 #include "utf8.h"
 
 namespace velmora {
@@ -102,6 +103,21 @@ TEST(Utf8, AgreesWithIcuOnEveryShortSequence) {
         bytes = {static_cast<char>(lead(random)), static_cast<char>(any(random)), static_cast<char>(any(random)),
                  static_cast<char>(any(random))};
         agree();
+    }
+}
+
+TEST(Utf8, VectorAndPlainPathsAgree) {
+    std::string text;
+    for (int i = 0; i < 20; ++i) text += "Ἐν ἀρχῇ ἦν ὁ λόγος, καὶ 𝔸 ascii text; ";
+    for (std::size_t at = 0; at < text.size(); at += 7) {
+        for (const char* bad : {"\xFF", "\xE1\xBC", "\xF4\x90\x80\x80"}) {
+            const std::string wrong = text.substr(0, at) + bad + text.substr(at);
+            const std::size_t found = FindInvalidUtf8(wrong);
+            simd::VectorsAllowed() = false;
+            const std::size_t plain = FindInvalidUtf8(wrong);
+            simd::VectorsAllowed() = true;
+            ASSERT_EQ(found, plain) << at;
+        }
     }
 }
 

@@ -3,6 +3,8 @@
 // - Convert keeps the number of code points of the text as an area holds it;
 // - Spaces leaves no two spaces in a row;
 // - Clean leaves only table letters, spaces and CR LF line breaks;
+// - the vector paths and the plain ones both meet all of this (on inputs of even and of odd
+//   length);
 // - velmora-cli's streaming path, in reads of sizes drawn from the input, gives what the
 //   whole-text operations give, and finds the same first ill-formed byte.
 #include <cstdint>
@@ -14,6 +16,7 @@
 #include <string>
 
 #include "letters.h"
+#include "simd.h"
 #include "text_operations.h"
 #include "text_stages.h"
 #include "utf8.h"
@@ -74,6 +77,7 @@ std::string Streamed(std::string_view raw, unsigned seed, std::optional<std::uin
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view raw(reinterpret_cast<const char*>(data), size);
+    velmora::simd::VectorsAllowed() = size % 2 == 0;  // the vector paths and the plain ones
 
     // Any bytes at all.
     (void)velmora::Converted(raw);
