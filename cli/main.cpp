@@ -6,15 +6,13 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <algorithm>
-#include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "text_stages.h"
-#include "utf8.h"
 #include "utf8_reader.h"
 
 namespace {
@@ -40,9 +38,13 @@ constexpr std::string_view Help =
     "  --help       show this help\n"
     "  --version    show the version\n"
     "\n"
+    "Line breaks of any kind (CR LF, CR, LF) count as line breaks. The text streams\n"
+    "through in pieces, so a corpus of any size takes a few megabytes of memory.\n"
+    "\n"
     "Exit status: 0 on success, 1 when a file cannot be read or written or is not\n"
     "UTF-8 (the message gives the offset of the first bad byte, counted from 0),\n"
-    "2 for a wrong command line.\n";
+    "2 for a wrong command line. On an error, standard output holds the result up to\n"
+    "that point; OUTPUT is left as it was.\n";
 
 enum class Operation { Convert, Clean, Spaces };
 
@@ -74,7 +76,7 @@ bool WriteAll(int fd, std::string_view data) {
     return true;
 }
 
-constexpr std::size_t Chunk = 256 * 1024;
+constexpr std::size_t ReadSize = 256 * 1024;
 
 // Where the result goes: standard output; or, for an OUTPUT that is a regular file or does
 // not exist yet, a new file beside it that replaces it only when the whole result is in it,
@@ -152,7 +154,7 @@ bool Stream(const std::string& name, velmora::Pipeline& pipeline, Output& output
         Fail(shown, std::strerror(errno));
         return false;
     }
-    velmora::Utf8Reader reader(Chunk);
+    velmora::Utf8Reader reader(ReadSize);
     bool ok = true;
     for (;;) {
         const std::span<char> room = reader.Room();
