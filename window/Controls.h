@@ -21,7 +21,9 @@ public:
 // The document behind it keeps lines as blocks and folds CR LF, a lone CR and a lone LF
 // alike into one block break, so the area keeps the kind of each break beside it (in the
 // block's user state) and maps positions between the text, where CR and LF count one each,
-// and the document. Lines show as lines whatever their break.
+// and the document. Lines show as lines whatever their break. A paragraph separator
+// (U+2029) in a text written to the area becomes a CR LF: the document holds it only as a
+// block break.
 //
 // Undo: the document records typing and ReplaceSelection. WriteText replaces the whole
 // document at once, which the document cannot record in good time for a book, so the
