@@ -243,13 +243,27 @@ void PutNumber(std::uint64_t n, std::string& out) {
     out.push_back(static_cast<char>(n));
 }
 
-std::uint64_t TakeNumber(const char*& p) {
-    std::uint64_t n = 0;
-    for (int shift = 0;; shift += 7) {
-        const auto b = static_cast<unsigned char>(*p++);
-        n |= std::uint64_t{b & 0x7Fu} << shift;
-        if (b < 0x80) return n;
+// Takes a number from the front of `data`; false, taking nothing, when it is cut short.
+bool TakeNumber(std::string_view& data, std::uint64_t& n) {
+    n = 0;
+    for (std::size_t i = 0; i < data.size() && i < 10; ++i) {
+        const auto b = static_cast<unsigned char>(data[i]);
+        n |= std::uint64_t{b & 0x7Fu} << (7 * i);
+        if (b < 0x80) {
+            data.remove_prefix(i + 1);
+            return true;
+        }
     }
+    return false;
+}
+
+// Takes a record of two numbers from the front of `data`; false, taking nothing, when it
+// is cut short.
+bool TakeRecord(std::string_view& data, std::uint64_t& first, std::uint64_t& second) {
+    std::string_view rest = data;
+    if (!TakeNumber(rest, first) || !TakeNumber(rest, second)) return false;
+    data = rest;
+    return true;
 }
 
 }  // namespace
@@ -261,6 +275,13 @@ void Cleaner::AddLineBreak() {
         if (pendingLines_.count) {
             PutNumber(pendingLines_.spaces, pendingRecords_);
             PutNumber(pendingLines_.count, pendingRecords_);
+            if (pendingRecords_.size() >= keepInMemory_) {
+                // To the temporary file; should it fail, they stay in memory.
+                if (!spilled_) spilled_.reset(std::tmpfile());
+                if (spilled_ && std::fwrite(pendingRecords_.data(), 1, pendingRecords_.size(), spilled_.get()) ==
+                                    pendingRecords_.size())
+                    pendingRecords_.clear();
+            }
         }
         pendingLines_ = {pendingSpaces_, 1};
     }
@@ -276,27 +297,37 @@ void Cleaner::WriteSpaces(std::uint64_t count, std::string& out) {
     }
 }
 
-void Cleaner::WritePending(std::string& out) {
+void Cleaner::WriteLines(std::uint64_t spaces, std::uint64_t count, std::string& out) {
     const std::string_view lineBreak = form_ == LineBreak::CrLf ? "\r\n" : "\n";
-    auto writeLines = [&](const Lines& lines) {
-        for (std::uint64_t n = 0; n < lines.count; ++n) {
-            WriteSpaces(lines.spaces, out);
-            out.append(lineBreak);
-            if (out.size() >= HandOnSize && overflow_) overflow_(out);
-        }
-    };
-    for (const char* p = pendingRecords_.data(); p < pendingRecords_.data() + pendingRecords_.size();) {
-        Lines lines;
-        lines.spaces = TakeNumber(p);
-        lines.count = TakeNumber(p);
-        writeLines(lines);
+    for (std::uint64_t n = 0; n < count; ++n) {
+        WriteSpaces(spaces, out);
+        out.append(lineBreak);
+        if (out.size() >= HandOnSize && overflow_) overflow_(out);
     }
-    writeLines(pendingLines_);
+}
+
+void Cleaner::WritePending(std::string& out) {
+    std::uint64_t spaces, count;
+    if (spilled_) {
+        std::fflush(spilled_.get());
+        std::rewind(spilled_.get());
+        std::string block;
+        char chunk[1 << 16];
+        while (const std::size_t got = std::fread(chunk, 1, sizeof chunk, spilled_.get())) {
+            block.append(chunk, got);
+            std::string_view rest = block;
+            while (TakeRecord(rest, spaces, count)) WriteLines(spaces, count, out);
+            block.erase(0, block.size() - rest.size());
+        }
+    }
+    for (std::string_view rest = pendingRecords_; TakeRecord(rest, spaces, count);) WriteLines(spaces, count, out);
+    WriteLines(pendingLines_.spaces, pendingLines_.count, out);
     WriteSpaces(pendingSpaces_, out);
     DropPending();
 }
 
 void Cleaner::DropPending() {
+    spilled_.reset();  // a temporary file goes when it is closed
     pendingRecords_.clear();
     pendingLines_ = {};
     pendingSpaces_ = 0;

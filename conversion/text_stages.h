@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
@@ -67,7 +68,9 @@ private:
 // line break followed by a space.
 class Cleaner final : public TextStage {
 public:
-    explicit Cleaner(LineBreak form) : form_(form) {}
+    // Blanks waiting for a letter take at most `keepInMemory` bytes of memory; beyond that
+    // they wait in a temporary file.
+    explicit Cleaner(LineBreak form, std::size_t keepInMemory = 4 << 20) : form_(form), keepInMemory_(keepInMemory) {}
     void Feed(std::string_view piece, std::string& out) override;
     void Finish(std::string& out) override;
 
@@ -77,19 +80,23 @@ private:
     void Assemble(std::string_view mapped, std::string& out);
     void WriteSpaces(std::uint64_t count, std::string& out);
     void WritePending(std::string& out);
+    void WriteLines(std::uint64_t spaces, std::uint64_t count, std::string& out);
     void DropPending();
 
     // Blanks since the last letter: written when another letter comes, dropped at the end.
     // Kept compactly, so that a long run costs next to nothing: a run of equal lines (the
     // same number of spaces, then a line break) is one record of two numbers, and the
-    // records but the newest are stored as variable-length numbers.
+    // records but the newest are stored as variable-length numbers, in memory and, past
+    // keepInMemory_ bytes, in a temporary file.
     struct Lines {
         std::uint64_t spaces = 0;  // spaces before the line break
         std::uint64_t count = 0;   // lines of this kind in a row
     };
 
     LineBreak form_;
+    std::size_t keepInMemory_;
     bool started_ = false;  // a letter has been written
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> spilled_{nullptr, &std::fclose};  // the oldest records
     std::string pendingRecords_;
     Lines pendingLines_;               // the newest run of lines
     std::uint64_t pendingSpaces_ = 0;  // after the last pending line break

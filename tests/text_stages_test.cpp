@@ -63,6 +63,7 @@ std::vector<Named> Pipelines() {
         {"spaces", of({spaces})},
         {"what velmora-cli does", of({normalizeLf, convert, cleanLf, spaces, normalizeCrLf})},
         {"clean before convert", of({normalizeLf, cleanLf, convert, spaces})},
+        {"clean keeping few blanks in memory", of({normalizeLf, [] { return std::make_unique<Cleaner>(LineBreak::Lf, 3); }})},
     };
 }
 
@@ -140,7 +141,7 @@ TEST(TextStages, CleanOnLfLinesIsCleanOnCrLfLines) {
 
 TEST(TextStages, LongRunsOfBlanksAreWrittenWhenALetterFollows) {
     std::string text = "α";
-    for (int i = 0; i < 100000; ++i) text += i % 3 ? "  " : ",\n";
+    for (int i = 0; i < 100000; ++i) text += i % 3 ? std::string(i % 7, ' ') : ",\n";  // lines of many lengths
     std::string tail = text;
     text += "β";
     std::string expected = Cleaned(NormalizeLineBreaks(text));
@@ -150,6 +151,10 @@ TEST(TextStages, LongRunsOfBlanksAreWrittenWhenALetterFollows) {
     auto make = [](Pipeline& pipeline) { pipeline.Add(std::make_unique<Cleaner>(LineBreak::Lf)); };
     EXPECT_EQ(InPieces(make, text, cuts), expected);
     EXPECT_EQ(InPieces(make, tail, cuts), "α");
+    // The same with the blanks waiting in a temporary file.
+    auto spilling = [](Pipeline& pipeline) { pipeline.Add(std::make_unique<Cleaner>(LineBreak::Lf, 64)); };
+    EXPECT_EQ(InPieces(spilling, text, cuts), expected);
+    EXPECT_EQ(InPieces(spilling, tail, cuts), "α");
 }
 
 // A run of blanks costs next to nothing while it waits, and goes on in bounded pieces
