@@ -9,6 +9,7 @@
 #include <QtTest>
 
 #include "Unit1.h"
+#include "letters.h"
 #include "text_area_contract.h"
 
 namespace {
@@ -100,6 +101,18 @@ private slots:
             if (controls.contains(w) && !chain.contains(w)) chain << w;
         }
         QCOMPARE(chain, controls);
+    }
+
+    // The faces asked for, or their stand-ins, show every letter of the table and its capital.
+    void fontsShowEveryGreekLetter() {
+        for (QWidget* widget : {static_cast<QWidget*>(form_->MemoAccented), static_cast<QWidget*>(form_->MemoUncial),
+                                static_cast<QWidget*>(form_->ButtonPaste)}) {
+            const QFontMetrics metrics(widget->font());
+            for (int k = 1; k <= velmora::LetterCount; ++k) {
+                QVERIFY2(metrics.inFontUcs4(velmora::AccentedLetters.CodePoint(k)), qPrintable(QString::number(k)));
+                QVERIFY(metrics.inFontUcs4(velmora::UncialLetters.CodePoint(k)));
+            }
+        }
     }
 
     void scalesToTheMonitorDensity_data() {
