@@ -11,7 +11,7 @@ std::int64_t MemoryTextArea::Size() const { return static_cast<std::int64_t>(Cou
 
 void MemoryTextArea::WriteText(std::string_view text) {
     if (text == text_) return;
-    std::string normalized = NormalizeLineBreaks(ToValidUtf8(text));
+    std::string normalized = AsAreaText(text);
     if (normalized == text_) return;
     text_ = std::move(normalized);
     start_ = length_ = 0;
@@ -26,17 +26,16 @@ void MemoryTextArea::SetSelectionLength(std::int64_t length) {
     length_ = std::clamp<std::int64_t>(length, 0, Size() - start_);
 }
 
-std::string MemoryTextArea::ReadSelection() const {
-    const std::size_t from = OffsetOfCodePoint(text_, static_cast<std::size_t>(start_));
-    const std::size_t to = from + OffsetOfCodePoint(std::string_view(text_).substr(from), static_cast<std::size_t>(length_));
-    return text_.substr(from, to - from);
+std::string_view MemoryTextArea::Selection() const {
+    return CodePointSpan(text_, static_cast<std::size_t>(start_), static_cast<std::size_t>(length_));
 }
+
+std::string MemoryTextArea::ReadSelection() const { return std::string(Selection()); }
 
 void MemoryTextArea::ReplaceSelection(std::string_view text) {
     const std::string inserted = ToValidUtf8(text);
-    const std::size_t from = OffsetOfCodePoint(text_, static_cast<std::size_t>(start_));
-    const std::size_t to = from + OffsetOfCodePoint(std::string_view(text_).substr(from), static_cast<std::size_t>(length_));
-    text_.replace(from, to - from, inserted);
+    const std::string_view selected = Selection();
+    text_.replace(static_cast<std::size_t>(selected.data() - text_.data()), selected.size(), inserted);
     start_ += static_cast<std::int64_t>(CountCodePoints(inserted));
     length_ = 0;
 }

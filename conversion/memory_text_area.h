@@ -21,6 +21,7 @@ public:
 
 private:
     std::int64_t Size() const;
+    std::string_view Selection() const;
 
     std::string text_;  // always well-formed UTF-8
     std::int64_t start_ = 0;

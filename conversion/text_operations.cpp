@@ -1,6 +1,7 @@
 #include "text_operations.h"
 
 #include "text_stages.h"
+#include "utf8.h"
 
 namespace velmora {
 
@@ -17,6 +18,11 @@ std::string Whole(TextStage&& stage, std::string_view text) {
 }  // namespace
 
 std::string NormalizeLineBreaks(std::string_view text) { return Whole(LineBreakNormalizer(LineBreak::CrLf), text); }
+
+std::string AsAreaText(std::string_view text) {
+    if (FindInvalidUtf8(text) == std::string_view::npos) return NormalizeLineBreaks(text);
+    return NormalizeLineBreaks(ToValidUtf8(text));
+}
 
 bool HasOnlyCrLfLineBreaks(std::string_view text) {
     for (std::size_t i = text.find_first_of("\r\n"); i != std::string_view::npos; i = text.find_first_of("\r\n", i + 2)) {

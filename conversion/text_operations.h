@@ -15,6 +15,9 @@ namespace velmora {
 // Every CR LF, lone CR and lone LF of `text` as CR LF.
 std::string NormalizeLineBreaks(std::string_view text);
 
+// `text` as a text area holds it: ill-formed parts as "?", every line break as CR LF.
+std::string AsAreaText(std::string_view text);
+
 // True when `text` has no lone CR and no lone LF.
 bool HasOnlyCrLfLineBreaks(std::string_view text);
 

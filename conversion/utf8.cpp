@@ -198,4 +198,9 @@ std::size_t OffsetOfCodePoint(std::string_view text, std::size_t index) {
     return i;
 }
 
+std::string_view CodePointSpan(std::string_view text, std::size_t start, std::size_t count) {
+    text.remove_prefix(OffsetOfCodePoint(text, start));
+    return text.substr(0, OffsetOfCodePoint(text, count));
+}
+
 }  // namespace velmora

@@ -58,4 +58,8 @@ std::size_t CountCodePoints(std::string_view text);
 // Byte offset of code point `index` of well-formed `text`, or its size when the text is shorter.
 std::size_t OffsetOfCodePoint(std::string_view text, std::size_t index);
 
+// The part of well-formed `text` from code point `start` over `count` code points, cut at
+// its end.
+std::string_view CodePointSpan(std::string_view text, std::size_t start, std::size_t count);
+
 }  // namespace velmora

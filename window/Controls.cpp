@@ -148,9 +148,7 @@ void TMemo::Load(std::string_view text) {
 void TMemo::WriteText(std::string_view text) {
     std::string current = ReadText();
     if (text == current) return;
-    std::string normalized = velmora::FindInvalidUtf8(text) == std::string_view::npos
-                                 ? velmora::NormalizeLineBreaks(text)
-                                 : velmora::NormalizeLineBreaks(velmora::ToValidUtf8(text));
+    std::string normalized = velmora::AsAreaText(text);
     if (normalized == current) return;
     Remember(std::move(current), replaced_);
     undone_.clear();
@@ -215,9 +213,8 @@ void TMemo::SetSelectionLength(std::int64_t length) {
 std::string TMemo::ReadSelection() const {
     const_cast<TMemo*>(this)->TakeSelectionFromDocument();
     const std::string text = ReadText();
-    const std::size_t from = velmora::OffsetOfCodePoint(text, static_cast<std::size_t>(selectionStart_));
-    const std::size_t to = from + velmora::OffsetOfCodePoint(std::string_view(text).substr(from), static_cast<std::size_t>(selectionLength_));
-    return text.substr(from, to - from);
+    return std::string(velmora::CodePointSpan(text, static_cast<std::size_t>(selectionStart_),
+                                              static_cast<std::size_t>(selectionLength_)));
 }
 
 void TMemo::ReplaceSelection(std::string_view replacement) {

@@ -29,16 +29,19 @@ int FontHeight(int height, double to, double from) { return static_cast<int>(std
 
 TForm::TForm(QWidget* parent) : QWidget(parent) {}
 
+QList<QWidget*> TForm::WidgetsWithOwnFont() {
+    QList<QWidget*> widgets = findChildren<QWidget*>();
+    widgets.prepend(this);
+    widgets.removeIf([](const QWidget* widget) { return !widget->property("fontHeight").isValid(); });
+    return widgets;
+}
+
 void TForm::Loaded() {
     const QVariant designTimePPI = property("designTimePPI");
     if (designTimePPI.isValid()) pixelsPerInch_ = designTimePPI.toDouble();
-    QList<QWidget*> widgets = findChildren<QWidget*>();
-    widgets.prepend(this);
-    for (QWidget* widget : widgets) {
-        const QVariant height = widget->property("fontHeight");
-        if (!height.isValid()) continue;
+    for (QWidget* widget : WidgetsWithOwnFont()) {
         QFont font = widget->font();
-        font.setPixelSize(height.toInt());
+        font.setPixelSize(widget->property("fontHeight").toInt());
         widget->setFont(font);
     }
 }
@@ -52,10 +55,7 @@ void TForm::ScaleTo(double pixelsPerInch) {
                              scaling::Coordinate(r.width(), ratio), scaling::Coordinate(r.height(), ratio));
     }
     resize(scaling::Coordinate(width(), ratio), scaling::Coordinate(height(), ratio));
-    QList<QWidget*> widgets = findChildren<QWidget*>();
-    widgets.prepend(this);
-    for (QWidget* widget : widgets) {
-        if (!widget->property("fontHeight").isValid()) continue;
+    for (QWidget* widget : WidgetsWithOwnFont()) {
         QFont font = widget->font();
         font.setPixelSize(scaling::FontHeight(font.pixelSize(), pixelsPerInch, pixelsPerInch_));
         widget->setFont(font);

@@ -41,6 +41,9 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // The window and the controls whose description gives them a font of their own.
+    QList<QWidget*> WidgetsWithOwnFont();
+
     double pixelsPerInch_ = 96;
     bool shown_ = false;
 };
