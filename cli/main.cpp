@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cpu.h"
 #include "text_stages.h"
 #include "utf8_reader.h"
 
@@ -46,7 +47,7 @@ constexpr std::string_view Help =
     "2 for a wrong command line. On an error, standard output holds the result up to\n"
     "that point; OUTPUT is left as it was.\n";
 
-enum class Operation { Convert, Clean, Spaces };
+using velmora::Operation;
 
 void Say(std::string_view text) { std::fwrite(text.data(), 1, text.size(), stderr); }
 
@@ -223,20 +224,16 @@ int main(int argc, char** argv) {
     if (operations.empty()) operations.push_back(Operation::Convert);
     if (inputs.empty()) inputs.emplace_back("-");
 
-    // The text goes through with its line breaks as single LFs: none of the operations
-    // depends on their form, and Clean treats each one as it treats a CR LF.
+    std::string pathError;
+    if (!velmora::PathFromEnvironment(&pathError)) {
+        Say(std::string(Program) + ": " + pathError + "\n");
+        return 2;
+    }
+
     Output result(output);
     if (!result.Open()) return 1;
     velmora::Pipeline pipeline([&result](std::string_view piece) { result.Write(piece); });
-    pipeline.Add(std::make_unique<velmora::LineBreakNormalizer>(velmora::LineBreak::Lf));
-    for (const Operation operation : operations) {
-        switch (operation) {
-            case Operation::Convert: pipeline.Add(std::make_unique<velmora::LetterConverter>()); break;
-            case Operation::Clean: pipeline.Add(std::make_unique<velmora::Cleaner>(velmora::LineBreak::Lf)); break;
-            case Operation::Spaces: pipeline.Add(std::make_unique<velmora::SpaceCollapser>()); break;
-        }
-    }
-    if (crlf) pipeline.Add(std::make_unique<velmora::LineBreakNormalizer>(velmora::LineBreak::CrLf));
+    velmora::AddOperations(pipeline, operations, crlf ? velmora::LineBreak::CrLf : velmora::LineBreak::Lf);
 
     for (const std::string& name : inputs) {
         if (!Stream(name, pipeline, result)) return 1;

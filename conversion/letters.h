@@ -15,7 +15,7 @@
 
 namespace velmora {
 
-inline constexpr int LetterCount = 286;
+inline constexpr int LetterCount = 300;
 
 namespace letters_detail {
 
@@ -25,8 +25,9 @@ struct Run {
     char32_t first, last, capital;
 };
 
-inline constexpr char32_t Alpha = 0x391, Epsilon = 0x395, Eta = 0x397, Iota = 0x399, Omicron = 0x39F,
-                          Rho = 0x3A1, Upsilon = 0x3A5, Omega = 0x3A9;
+inline constexpr char32_t Alpha = 0x391, Beta = 0x392, Epsilon = 0x395, Eta = 0x397, Theta = 0x398, Iota = 0x399,
+                          Kappa = 0x39A, Omicron = 0x39F, Pi = 0x3A0, Rho = 0x3A1, Sigma = 0x3A3, Upsilon = 0x3A5,
+                          Phi = 0x3A6, Omega = 0x3A9;
 
 // The table in index order.
 inline constexpr Run Runs[] = {
@@ -49,6 +50,13 @@ inline constexpr Run Runs[] = {
     // Omega with ypogegrammeni, capital omicron and omega with varia or oxia, and
     // capital omega with prosgegrammeni: the last row of the Greek Extended block.
     {0x1FF2, 0x1FF4, Omega},   {0x1FF8, 0x1FF9, Omicron}, {0x1FFA, 0x1FFC, Omega},
+    // The letter forms of printed editions: curly beta, theta and phi, the upsilon with hook
+    // (alone, with acute, with diaeresis), the pi, kappa and rho of the French tradition, the
+    // lunate sigma of papyri and inscriptions (small and capital), the capital theta symbol and
+    // the lunate epsilon; and the prosgegrammeni, an iota written beside its letter.
+    {0x03D0, 0x03D0, Beta},    {0x03D1, 0x03D1, Theta},   {0x03D2, 0x03D4, Upsilon}, {0x03D5, 0x03D5, Phi},
+    {0x03D6, 0x03D6, Pi},      {0x03F0, 0x03F0, Kappa},   {0x03F1, 0x03F1, Rho},     {0x03F2, 0x03F2, Sigma},
+    {0x03F4, 0x03F4, Theta},   {0x03F5, 0x03F5, Epsilon}, {0x03F9, 0x03F9, Sigma},   {0x1FBE, 0x1FBE, Iota},
 };
 
 constexpr char32_t OwnCapital(char32_t c) {
@@ -210,5 +218,6 @@ static_assert(letters_detail::CapitalsAreBasic(), "every capital is one of the 2
 static_assert(letters_detail::EntriesAreSingleCodePoints(), "every entry is one code point");
 static_assert(AccentedLetters.CodePoint(155) == 0x1FF6 && AccentedLetters.CodePoint(219) == 0x1FF7);
 static_assert(AccentedLetters.CodePoint(278) == 0x1FEC && AccentedLetters.CodePoint(286) == 0x1FFC);
+static_assert(AccentedLetters.CodePoint(287) == 0x03D0 && AccentedLetters.CodePoint(300) == 0x1FBE);
 
 }  // namespace velmora

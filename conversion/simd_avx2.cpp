@@ -3,7 +3,6 @@
 // otherwise stand in for the plain one everywhere.
 #include <immintrin.h>
 
-#define VELMORA_SIMD_KERNELS
 #include "simd.h"
 
 namespace velmora::simd {
@@ -22,7 +21,7 @@ inline int Length(unsigned char lead) { return lead >= 0xF0 ? 4 : lead >= 0xE0 ?
 // three table lookups, on the high and low halves of the byte before and the high half of
 // each byte, flag every ill-formed pair, and a byte that must be the third or fourth of a
 // sequence is checked against the bytes two and three before it.
-const unsigned char* CheckUtf8Avx2(const unsigned char* p, const unsigned char* end) {
+const Byte* CheckUtf8Avx2(const Byte* p, const Byte* end) {
     constexpr char TooShort = 1 << 0, TooLong = 1 << 1, Overlong3 = 1 << 2, TooLarge = 1 << 3, Surrogate = 1 << 4,
                    Overlong2 = 1 << 5, TooLarge1000 = 1 << 6, Overlong4 = 1 << 6, TwoConts = static_cast<char>(1 << 7),
                    Carry = TooShort | TooLong | TwoConts;

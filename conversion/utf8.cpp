@@ -4,7 +4,10 @@
 #include <cstdint>
 #include <cstring>
 
+#include "cpu.h"
+#if defined(VELMORA_X86_KERNELS)
 #include "simd.h"
+#endif
 
 namespace velmora {
 
@@ -89,10 +92,12 @@ bool IsValidUtf8Stepwise(const unsigned char* p, const unsigned char* end) {
 bool IsValidUtf8(std::string_view text) {
     const unsigned char* p = reinterpret_cast<const unsigned char*>(text.data());
     const unsigned char* const end = p + text.size();
-    if (simd::HaveAvx2() && end - p >= 32) {
+#if defined(VELMORA_X86_KERNELS)
+    if (ActivePath() != CpuPath::Plain && end - p >= 32) {  // every vector path of x86-64 has AVX2
         p = simd::CheckUtf8Avx2(p, end);
         if (!p) return false;
     }
+#endif
     return IsValidUtf8Stepwise(p, end);
 }
 

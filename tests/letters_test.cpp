@@ -5,24 +5,25 @@
 
 #include <set>
 
+#include "attaching.h"
 #include "letters.h"
 #include "literal_operations.h"
+#include "unicode_attaching.h"
 
 namespace velmora {
 namespace {
+
+UErrorCode status_ = U_ZERO_ERROR;
 
 std::string Utf8(char32_t c) {
     char bytes[4];
     return std::string(bytes, static_cast<std::size_t>(EncodeUtf8(c, bytes)));
 }
 
-// What ICU says about `c`: the first code point of its canonical decomposition.
+// What ICU says about `c`: the first code point of its compatibility decomposition.
 char32_t DecompositionBase(char32_t c) {
-    UErrorCode status = U_ZERO_ERROR;
-    const icu::Normalizer2* nfd = icu::Normalizer2::getNFDInstance(status);
-    EXPECT_TRUE(U_SUCCESS(status));
-    const icu::UnicodeString decomposed = nfd->normalize(icu::UnicodeString(static_cast<UChar32>(c)), status);
-    EXPECT_TRUE(U_SUCCESS(status));
+    const icu::UnicodeString decomposed =
+        icu_reference::Nfkd().normalize(icu::UnicodeString(static_cast<UChar32>(c)), status_);
     return static_cast<char32_t>(decomposed.char32At(0));
 }
 
@@ -30,11 +31,11 @@ bool IsBasicGreekLetter(char32_t c) {
     return (c >= 0x391 && c <= 0x3A9 && c != 0x3A2) || (c >= 0x3B1 && c <= 0x3C9);
 }
 
-// A letter of the two Greek blocks that decomposes to one of the 24 letters, small or capital,
-// plus marks. The prosgegrammeni U+1FBE decomposes to a bare iota but is a mark written after
-// a letter, not a letter of the text, and stays outside the table.
+// A letter of the two Greek blocks whose compatibility decomposition starts with one of the 24
+// letters, small or capital: the accented and polytonic letters, and the letter forms of
+// printed editions.
 bool IcuSaysTableLetter(char32_t c) {
-    return u_isalpha(static_cast<UChar32>(c)) && IsBasicGreekLetter(DecompositionBase(c)) && c != 0x1FBE;
+    return u_isalpha(static_cast<UChar32>(c)) && IsBasicGreekLetter(DecompositionBase(c));
 }
 
 TEST(LetterTable, AgreesWithIcuOnEveryCodePointOfBothBlocks) {
@@ -69,7 +70,10 @@ TEST(LetterTable, EntriesKeepTheirPlaces) {
         {154, 0x1F60, 0x3A9}, {155, 0x1FF6, 0x3A9}, {156, 0x1F61, 0x3A9}, {172, 0x1F71, 0x391}, {218, 0x1FA1, 0x3A9},
         {219, 0x1FF7, 0x3A9}, {220, 0x1FA2, 0x3A9}, {271, 0x1FE5, 0x3A1}, {277, 0x1FEB, 0x3A5}, {278, 0x1FEC, 0x3A1},
         {279, 0x1FF2, 0x3A9}, {280, 0x1FF3, 0x3A9}, {281, 0x1FF4, 0x3A9}, {282, 0x1FF8, 0x39F}, {283, 0x1FF9, 0x39F},
-        {284, 0x1FFA, 0x3A9}, {285, 0x1FFB, 0x3A9}, {286, 0x1FFC, 0x3A9},
+        {284, 0x1FFA, 0x3A9}, {285, 0x1FFB, 0x3A9}, {286, 0x1FFC, 0x3A9}, {287, 0x3D0, 0x392}, {288, 0x3D1, 0x398},
+        {289, 0x3D2, 0x3A5}, {290, 0x3D3, 0x3A5}, {291, 0x3D4, 0x3A5}, {292, 0x3D5, 0x3A6}, {293, 0x3D6, 0x3A0},
+        {294, 0x3F0, 0x39A}, {295, 0x3F1, 0x3A1}, {296, 0x3F2, 0x3A3}, {297, 0x3F4, 0x398}, {298, 0x3F5, 0x395},
+        {299, 0x3F9, 0x3A3}, {300, 0x1FBE, 0x399},
     };
     for (const auto& row : rows) {
         EXPECT_EQ(AccentedLetters[row.index], Utf8(row.letter)) << row.index;
@@ -95,6 +99,28 @@ TEST(LetterTable, OnlySingleWellFormedCharactersAreFound) {
     EXPECT_EQ(UncialLetters[FindLetter("ς")], "Σ");
     EXPECT_NE(FindLetter("\u1F71"), FindLetter("\u03AC"));
     EXPECT_EQ(UncialOf(0x1F71), UncialOf(0x3AC));
+}
+
+TEST(Attaching, AgreesWithIcuOnEveryCodePoint) {
+    int attaching = 0;
+    for (char32_t c = 0; c <= 0x10FFFF; ++c) {
+        if (Attaches(c) != icu_reference::Attaches(c)) FAIL() << "U+" << std::hex << static_cast<unsigned>(c);
+        attaching += Attaches(c);
+    }
+    EXPECT_GT(attaching, 900);
+    EXPECT_TRUE(Attaches(0x301) && Attaches(0x345) && Attaches(0x34F) && Attaches(0x1161) && Attaches(0x3099));
+    EXPECT_FALSE(Attaches(0x3B1) || Attaches(0x1FBE) || Attaches(0x1FBD) || Attaches('\n') || Attaches(0x110000));
+}
+
+// The vector kernels take whole blocks of text without a closer look when every character
+// comes from these parts of the code, which must hold nothing that attaches but the
+// combining diacritical marks.
+TEST(Attaching, NothingAttachesInThePartsTheKernelsTakeWhole) {
+    for (const auto& [first, last] : {std::pair<char32_t, char32_t>{0, 0x47F}, {0x1E00, 0x1FFF}, {0x2000, 0x20BF}}) {
+        for (char32_t c = first; c <= last; ++c) {
+            EXPECT_EQ(Attaches(c), IsCombiningDiacritic(c)) << std::hex << static_cast<unsigned>(c);
+        }
+    }
 }
 
 }  // namespace

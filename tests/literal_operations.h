@@ -1,6 +1,7 @@
 // Convert, Clean and Spaces done literally: one position at a time through the areas'
-// selections, with a linear search of the letter table. Slow (quadratic) and obviously
-// right; the tests hold the one-pass operations against it on small texts.
+// selections, with a linear search of the letter table and ICU's word on which characters
+// attach to the one before them. Slow (quadratic) and obviously right; the tests hold the
+// one-pass operations against it on small texts.
 #pragma once
 
 #include <string>
@@ -8,6 +9,7 @@
 
 #include "letters.h"
 #include "memory_text_area.h"
+#include "unicode_attaching.h"
 #include "utf8.h"
 
 namespace velmora::literal {
@@ -17,6 +19,13 @@ inline int LinearFind(std::string_view s) {
         if (AccentedLetters[k] == s) return k;
     }
     return 0;
+}
+
+inline bool Attaches(std::string_view s) { return !s.empty() && icu_reference::Attaches(DecodeUtf8(s)); }
+
+inline bool IsDiacritic(std::string_view s) {
+    const char32_t c = s.empty() ? 0 : DecodeUtf8(s);
+    return c >= 0x300 && c <= 0x36F;
 }
 
 inline std::string NormalizedLineBreaks(std::string_view text) {
@@ -36,30 +45,55 @@ inline std::string NormalizedLineBreaks(std::string_view text) {
 
 inline std::int64_t Length(const TextArea& area) { return static_cast<std::int64_t>(CountCodePoints(area.ReadText())); }
 
+inline std::string Read(TextArea& area, std::int64_t position) {
+    area.SetSelectionStart(position);
+    area.SetSelectionLength(1);
+    return area.ReadSelection();
+}
+
+inline void Replace(TextArea& area, std::int64_t position, std::string_view with) {
+    area.SetSelectionStart(position);
+    area.SetSelectionLength(1);
+    area.ReplaceSelection(with);
+}
+
 inline void ConvertText(const TextArea& input, TextArea& output) {
     MemoryTextArea source;  // the input with its line breaks normalised
     source.WriteText(input.ReadText());
     output.WriteText(source.ReadText());
     const std::int64_t length = Length(source);
-    for (std::int64_t p = 0; p < length; ++p) {
-        source.SetSelectionStart(p);
-        source.SetSelectionLength(1);
-        if (const int k = LinearFind(source.ReadSelection())) {
-            output.SetSelectionStart(p);
-            output.SetSelectionLength(1);
-            output.ReplaceSelection(UncialLetters[k]);
+    bool afterLetter = false;
+    for (std::int64_t p = 0, q = 0; p < length; ++p) {  // q: the same character in the output
+        const std::string s = Read(source, p);
+        if (const int k = LinearFind(s)) {
+            Replace(output, q++, UncialLetters[k]);
+            afterLetter = true;
+        } else if (Attaches(s) && afterLetter && IsDiacritic(s)) {
+            Replace(output, q, "");
+        } else {
+            ++q;
+            afterLetter = afterLetter && Attaches(s);
         }
     }
 }
 
 inline void CleanText(TextArea& output) {
-    const std::int64_t length = Length(output);
-    for (std::int64_t p = 0; p < length; ++p) {
-        output.SetSelectionStart(p);
-        output.SetSelectionLength(1);
-        const std::string s = output.ReadSelection();
-        if (LinearFind(s) || s == "\r") continue;
-        output.ReplaceSelection(" ");
+    enum { Nothing, Letter, Blank } before = Nothing;
+    for (std::int64_t p = 0; p < Length(output);) {
+        const std::string s = Read(output, p);
+        if (LinearFind(s)) {
+            before = Letter;
+        } else if (s == "\r") {
+            before = Nothing;
+        } else if (Attaches(s) && before == Letter) {
+        } else if (Attaches(s) && before == Blank) {
+            Replace(output, p, "");
+            continue;
+        } else {
+            Replace(output, p, " ");
+            before = Blank;
+        }
+        ++p;
     }
     output.SetSelectionLength(0);
     std::string text = output.ReadText();

@@ -2,12 +2,13 @@
 
 #include <random>
 
+#include "cpu_paths.h"
 #include "literal_operations.h"
 #include "memory_text_area.h"
-#include "text_area_contract.h"
 #include "random_text.h"
-#include "simd.h"
+#include "text_area_contract.h"
 #include "text_operations.h"
+#include "unicode_attaching.h"
 
 namespace velmora {
 namespace {
@@ -48,11 +49,12 @@ TEST(Convert, Examples) {
         {"ἐν ἀρχῇ ἦν ὁ λόγος", "ΕΝ ΑΡΧΗ ΗΝ Ο ΛΟΓΟΣ"},
         {"τῷ λόγῳ", "ΤΩ ΛΟΓΩ"},                        // ῷ out of order in the table, ῳ appended to it
         {"ῲ ῴ Ὸ Ό Ὼ Ώ ῼ", "Ω Ω Ο Ο Ω Ω Ω"},
-        {"α\u0301", "Α\u0301"},                         // a combining mark passes unchanged
+        {"α\u0301", "Α"},                               // the accent written apart goes with its letter
         {"\u1FEB\u1FEC", "ΥΡ"},
         {"ΐΰϊϋΪΫ ῒῢ", "ΙΥΙΥΙΥ ΙΥ"},
-        {"ϐϑϕϖϰϱϲϵ ϙϛ ᾿ ῾ · ;", "ϐϑϕϖϰϱϲϵ ϙϛ ᾿ ῾ · ;"},  // symbols, archaic letters, marks
-        {"ᾼ\u1FBE", "Α\u1FBE"},
+        {"ϐϑϒϓϔϕϖϰϱϲϴϵϹ", "ΒΘΥΥΥΦΠΚΡΣΘΕΣ"},            // the letter forms of printed editions
+        {"ϙϛϝϡϸϻ ͵ʹ ᾿ ῾ · ; ϶", "ϙϛϝϡϸϻ ͵ʹ ᾿ ῾ · ; ϶"},  // archaic letters, numeral signs, accents, symbols
+        {"ᾼ\u1FBE", "ΑΙ"},
         {"Latin 123, tab\t!", "Latin 123, tab\t!"},
         {"ἀ\r\nβ\r\nγ", "Α\r\nΒ\r\nΓ"},
         {"ἀ\nβ\rγ", "Α\r\nΒ\r\nΓ"},                     // lone breaks are normalised before converting
@@ -96,8 +98,8 @@ TEST(Clean, Examples) {
         {"Α\rΒ", "Α\r\nΒ"},                               // a lone CR stays a line break
         {"Α\nΒ", "Α Β"},                                  // a lone LF is only a character
         {"Α\r\n\r\nΒ", "Α\r\n \r\n Β"},
-        {"α\u0301β", "α β"},
-        {"Ω·Ω;Ω\u1FBEΩ", "Ω Ω Ω Ω"},
+        {"α\u0301β", "α\u0301β"},                       // the accent written apart stays with its letter
+        {"Ω·Ω;Ω\u1FBEΩ", "Ω Ω Ω\u1FBEΩ"},
         {"Α😀Β", "Α Β"},
         {"λόγῳ,", "λόγῳ"},
     };
@@ -153,12 +155,8 @@ TEST(Operations, AgreeWithTheLiteralWalkOnGeneratedTexts) {
     for (int round = 0; round < 3000 && !HasFatalFailure(); ++round) ExpectAgreesWithTheLiteralWalk(testing_texts::RandomText(random));
 }
 
-// Long enough for the vector paths, which take 64 bytes at a time; and the same without them.
-class LongTexts : public testing::TestWithParam<bool> {
-protected:
-    void SetUp() override { simd::VectorsAllowed() = GetParam(); }
-    void TearDown() override { simd::VectorsAllowed() = true; }
-};
+// Long enough for the vector paths, which take 64 bytes at a time; on every path.
+class LongTexts : public testing_paths::OnEveryPath {};
 
 TEST_P(LongTexts, AgreeWithTheLiteralWalk) {
     std::mt19937 random(2718);
@@ -182,8 +180,109 @@ TEST_P(LongTexts, ConvertEveryLetterAtEveryPlaceOfABlock) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(VectorsOrNot, LongTexts, testing::Bool(),
-                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "Vectors" : "Plain"; });
+// Every letter written apart, its accents as marks after it, at every offset from the edge
+// of a 64-byte block: Convert drops the marks, Clean keeps them with the letter.
+TEST_P(LongTexts, MarksAfterEveryLetterAtEveryPlaceOfABlock) {
+    std::string apart, capitals, cleaned;
+    for (int k = 1; k <= LetterCount; ++k) {
+        apart += std::string(AccentedLetters[k]) + "\u0313\u0301\u0345, \u0301";
+        capitals += std::string(UncialLetters[k]) + ", \u0301";  // a mark after a space stays
+        cleaned += std::string(AccentedLetters[k]) + "\u0313\u0301\u0345" + (k < LetterCount ? "  " : "");  // the mark after the space goes with it
+    }
+    for (std::size_t shift = 0; shift < 64; ++shift) {
+        const std::string pad(shift, 'x');
+        ASSERT_EQ(Converted(pad + apart + pad), pad + capitals + pad) << shift;
+        ASSERT_EQ(Cleaned(pad + apart + pad), cleaned) << shift;
+        // After a line break, a mark is a space of its own.
+        ASSERT_EQ(Cleaned(pad + "α\r\u0301β" + pad), "α\r\n β") << shift;
+    }
+}
+
+INSTANTIATE_ON_EVERY_PATH(LongTexts);
+
+// Greek as it often comes: accents written apart from their letters (decomposed, as from
+// macOS, PDFs and many web pages), and the letter forms of printed editions.
+TEST(Operations, GreekWrittenApartAndPrintedLetterForms) {
+    const std::string passage = icu_reference::Nfd("Ἐν ἀρχῇ ἦν ὁ λόγος");
+    ASSERT_NE(passage, "Ἐν ἀρχῇ ἦν ὁ λόγος");
+    const struct {
+        std::string in, converted, cleanedAndSpaced;
+    } rows[] = {
+        {passage, "ΕΝ ΑΡΧΗ ΗΝ Ο ΛΟΓΟΣ", "ΕΝ ΑΡΧΗ ΗΝ Ο ΛΟΓΟΣ"},
+        {"ϲοφία ϑεός ἐϐόηϲε", "ΣΟΦΙΑ ΘΕΟΣ ΕΒΟΗΣΕ", "ΣΟΦΙΑ ΘΕΟΣ ΕΒΟΗΣΕ"},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(ConvertOf(row.in), row.converted) << row.in;
+        EXPECT_EQ(SpacesOf(CleanOf(ConvertOf(row.in))), row.cleanedAndSpaced) << row.in;
+    }
+}
+
+TEST(Convert, MarksAfterLetters) {
+    const Row rows[] = {
+        {"α\u0313\u0301", "Α"},               // as ἄ
+        {"ω\u0342\u0345 ῳ\u0301", "Ω Ω"},    // as ᾧ, and a mark after a letter that has one already
+        {"ϒ\u0301", "Υ"},
+        {"α\u034F\u0301", "Α"},               // the grapheme joiner is one of the marks
+        {"α\u20D7\u0301", "Α\u20D7"},         // a mark of another block stays, the accent after it goes
+        {"\u0301α", "\u0301Α"},               // a mark before any letter stays
+        {"e\u0301 \u0301 ,\u0301", "e\u0301 \u0301 ,\u0301"},  // and after anything else
+        {"ϝ\u0301 ͵\u0301", "ϝ\u0301 ͵\u0301"},  // archaic letters and signs are no letters
+        {"α\r\n\u0301", "Α\r\n\u0301"},     // a line break ends the letter
+    };
+    for (const Row& row : rows) EXPECT_EQ(ConvertOf(row.in), row.out) << row.in;
+}
+
+TEST(Clean, MarksAfterLettersAndAfterBlanks) {
+    const Row rows[] = {
+        {"α\u0313\u0301β", "α\u0313\u0301β"},  // the marks stay with their letter
+        {"β a\u0301 γ", "β   γ"},              // a Latin letter and its accent: one space
+        {"β,\u0301\u0300γ", "β γ"},
+        {"β\r\n\u0301γ", "β\r\n γ"},           // a mark after a line break: the line's first space
+        {"β\r\u0301\u0301γ", "β\r\n γ"},
+        {"\u0301\u0301β", "β"},
+        {"β\u1100\u1161\u11A8γ β각γ", "β γ β γ"},  // Hangul, written apart and whole
+        {"β\u304B\u3099γ βがγ", "β γ β γ"},        // kana with the voicing mark, apart and whole
+    };
+    for (const Row& row : rows) EXPECT_EQ(CleanOf(row.in), row.out) << row.in;
+}
+
+// Text written in canonically equivalent forms (accents apart or precomposed, marks in any
+// order) gives canonically equivalent results: NFC(op(T)) = NFC(op(NFD(T))) = NFC(op(NFC(T)))
+// for every operation and chain of operations.
+class CanonicalEquivalence : public testing_paths::OnEveryPath {};
+
+TEST_P(CanonicalEquivalence, OfGeneratedTexts) {
+    using Op = std::string (*)(std::string_view);
+    const struct {
+        const char* name;
+        std::vector<Op> ops;
+    } chains[] = {
+        {"Convert", {[](std::string_view t) { return Converted(t); }}},
+        {"Clean", {[](std::string_view t) { return Cleaned(t); }}},
+        {"Spaces", {[](std::string_view t) { return SpacesCollapsed(t); }}},
+        {"Convert Clean Spaces",
+         {[](std::string_view t) { return Converted(t); }, [](std::string_view t) { return Cleaned(t); },
+          [](std::string_view t) { return SpacesCollapsed(t); }}},
+        {"Clean Convert", {[](std::string_view t) { return Cleaned(t); }, [](std::string_view t) { return Converted(t); }}},
+        {"Spaces Clean", {[](std::string_view t) { return SpacesCollapsed(t); }, [](std::string_view t) { return Cleaned(t); }}},
+    };
+    auto run = [](const std::vector<Op>& ops, std::string text) {
+        for (const Op op : ops) text = op(text);
+        return icu_reference::Nfc(text);
+    };
+    std::mt19937 random(777);
+    for (int round = 0; round < 2500 && !HasFatalFailure(); ++round) {
+        const std::string text = NormalizeLineBreaks(testing_texts::RandomText(random, round % 10 ? 24 : 400));
+        const std::string nfd = icu_reference::Nfd(text), nfc = icu_reference::Nfc(text);
+        for (const auto& chain : chains) {
+            const std::string expected = run(chain.ops, nfc);
+            ASSERT_EQ(run(chain.ops, nfd), expected) << chain.name << " of " << testing::PrintToString(text);
+            ASSERT_EQ(run(chain.ops, text), expected) << chain.name << " of " << testing::PrintToString(text);
+        }
+    }
+}
+
+INSTANTIATE_ON_EVERY_PATH(CanonicalEquivalence);
 
 TEST(Operations, CopyStrayBytesOnTextsThatAreNotUtf8) {
     const struct {

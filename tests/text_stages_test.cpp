@@ -4,7 +4,7 @@
 #include <random>
 
 #include "random_text.h"
-#include "simd.h"
+#include "cpu_paths.h"
 #include "text_operations.h"
 #include "text_stages.h"
 #include "utf8.h"
@@ -101,10 +101,11 @@ TEST(TextStages, LongTextsInRandomPiecesGiveWhatTheWholeTextGives) {
         for (const Named& named : pipelines) {
             const std::string whole = InPieces(named.make, text, {});
             ASSERT_EQ(InPieces(named.make, text, cuts), whole) << named.name;
-            simd::VectorsAllowed() = false;
-            const std::string wholePlain = InPieces(named.make, text, {});
-            simd::VectorsAllowed() = true;
-            ASSERT_EQ(wholePlain, whole) << named.name;
+            for (const CpuPath path : AvailablePaths()) {
+                testing_paths::UsingPath using_(path);
+                ASSERT_EQ(InPieces(named.make, text, {}), whole) << named.name << " " << PathName(path);
+                ASSERT_EQ(InPieces(named.make, text, cuts), whole) << named.name << " " << PathName(path);
+            }
         }
     }
 }

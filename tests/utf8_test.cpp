@@ -4,7 +4,7 @@
 
 #include <random>
 
-#include "simd.h"
+#include "cpu_paths.h"
 #include "utf8.h"
 
 namespace velmora {
@@ -112,11 +112,15 @@ TEST(Utf8, VectorAndPlainPathsAgree) {
     for (std::size_t at = 0; at < text.size(); at += 7) {
         for (const char* bad : {"\xFF", "\xE1\xBC", "\xF4\x90\x80\x80"}) {
             const std::string wrong = text.substr(0, at) + bad + text.substr(at);
-            const std::size_t found = FindInvalidUtf8(wrong);
-            simd::VectorsAllowed() = false;
-            const std::size_t plain = FindInvalidUtf8(wrong);
-            simd::VectorsAllowed() = true;
-            ASSERT_EQ(found, plain) << at;
+            std::size_t plain;
+            {
+                testing_paths::UsingPath usingPlain(CpuPath::Plain);
+                plain = FindInvalidUtf8(wrong);
+            }
+            for (const CpuPath path : AvailablePaths()) {
+                testing_paths::UsingPath using_(path);
+                ASSERT_EQ(FindInvalidUtf8(wrong), plain) << at << " " << PathName(path);
+            }
         }
     }
 }

@@ -9,7 +9,7 @@ const char* const HelpText =
     "Convert = Convert accented Greek text to non-accented, uppercase Greek text.\r"
     "Clean = remove punctuation and non-Greek text.\r"
     "Spaces = replace multiple spaces with a single space.\r"
-    "Note: There are 286 upper and lower case Greek characters.\r"
+    "Note: There are 300 upper and lower case Greek characters.\r"
     "Velmora is free to use, copy and share, without warranty. Contact: velmora@example.org. Released 15 December 2026.";
 
 TForm1::TForm1(QWidget* parent) : TForm(parent), description_(std::make_unique<Ui::TForm1>()) {

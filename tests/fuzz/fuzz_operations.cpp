@@ -2,9 +2,11 @@
 // Nothing may crash or trip a sanitizer, and on every input:
 // - Convert keeps the number of code points of the text as an area holds it;
 // - Spaces leaves no two spaces in a row;
-// - Clean leaves only table letters, spaces and CR LF line breaks;
-// - the vector paths and the plain ones both meet all of this (on inputs of even and of odd
-//   length);
+// - Clean leaves only table letters (with what attaches to them), spaces and CR LF line breaks;
+// - every operation gives canonically equivalent results for canonically equivalent texts
+//   (the text as it is, in NFD and in NFC);
+// - every path the processor has meets all of this (each input runs on one of them, by its
+//   length) and gives what the plain path gives;
 // - velmora-cli's streaming path, in reads of sizes drawn from the input, gives what the
 //   whole-text operations give, and finds the same first ill-formed byte.
 #include <cstdint>
@@ -15,12 +17,14 @@
 #include <random>
 #include <string>
 
+#include "attaching.h"
+#include "cpu.h"
 #include "letters.h"
-#include "simd.h"
 #include "text_operations.h"
 #include "text_stages.h"
 #include "utf8.h"
 #include "utf8_reader.h"
+#include "unicode_attaching.h"
 
 namespace {
 
@@ -32,15 +36,18 @@ void Require(bool condition, const char* what) {
 }
 
 bool OnlyLettersSpacesAndCrLf(std::string_view text) {
+    bool afterLetter = false;
     for (std::size_t i = 0; i < text.size();) {
         if (text[i] == ' ') {
-            ++i;
+            ++i, afterLetter = false;
         } else if (text.substr(i, 2) == "\r\n") {
-            i += 2;
+            i += 2, afterLetter = false;
         } else {
-            std::size_t length = 0;
-            length = velmora::WellFormedPrefix(text.substr(i));
-            if (length == 0 || !velmora::FindLetter(text.substr(i, length))) return false;
+            const std::size_t length = velmora::WellFormedPrefix(text.substr(i));
+            if (length == 0) return false;
+            const std::string_view character = text.substr(i, length);
+            if (velmora::FindLetter(character)) afterLetter = true;
+            else if (!afterLetter || !velmora::Attaches(velmora::DecodeUtf8(character))) return false;
             i += length;
         }
     }
@@ -52,10 +59,9 @@ bool OnlyLettersSpacesAndCrLf(std::string_view text) {
 std::string Streamed(std::string_view raw, unsigned seed, std::optional<std::uint64_t>& invalid) {
     std::string result;
     velmora::Pipeline pipeline([&result](std::string_view piece) { result += piece; });
-    pipeline.Add(std::make_unique<velmora::LineBreakNormalizer>(velmora::LineBreak::Lf));
-    pipeline.Add(std::make_unique<velmora::LetterConverter>());
-    pipeline.Add(std::make_unique<velmora::Cleaner>(velmora::LineBreak::Lf));
-    pipeline.Add(std::make_unique<velmora::SpaceCollapser>());
+    constexpr velmora::Operation operations[] = {velmora::Operation::Convert, velmora::Operation::Clean,
+                                                 velmora::Operation::Spaces};
+    velmora::AddOperations(pipeline, operations, velmora::LineBreak::Lf);
     std::mt19937 random(seed);
     std::uniform_int_distribution<std::size_t> size(0, 9);
     velmora::Utf8Reader reader(8);
@@ -77,7 +83,8 @@ std::string Streamed(std::string_view raw, unsigned seed, std::optional<std::uin
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view raw(reinterpret_cast<const char*>(data), size);
-    velmora::simd::VectorsAllowed() = size % 2 == 0;  // the vector paths and the plain ones
+    const auto paths = velmora::AvailablePaths();
+    velmora::UsePath(paths[size % paths.size()]);
 
     // Any bytes at all.
     (void)velmora::Converted(raw);
@@ -93,6 +100,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Require(velmora::FindInvalidUtf8(converted) == std::string_view::npos, "Convert gives UTF-8");
     Require(velmora::SpacesCollapsed(text).find("  ") == std::string::npos, "Spaces leaves no two spaces");
     Require(OnlyLettersSpacesAndCrLf(velmora::Cleaned(text)), "Clean leaves letters, spaces and CR LF");
+
+    // Canonically equivalent texts, canonically equivalent results; and the plain path's results.
+    namespace icu = velmora::icu_reference;
+    const std::string nfd = icu::Nfd(text), nfc = icu::Nfc(text);
+    for (auto op : {&velmora::Converted, &velmora::Cleaned, &velmora::SpacesCollapsed}) {
+        const std::string result = icu::Nfc(op(text));
+        Require(icu::Nfc(op(nfd)) == result && icu::Nfc(op(nfc)) == result, "canonical equivalence");
+        const velmora::CpuPath path = velmora::ActivePath();
+        velmora::UsePath(velmora::CpuPath::Plain);
+        Require(icu::Nfc(op(text)) == result, "the plain path gives the same");
+        velmora::UsePath(path);
+    }
 
     // The streaming path against the whole text.
     std::optional<std::uint64_t> invalid;

@@ -1,0 +1,59 @@
+// Clean as a stage: every character that is not a table letter as a space, the line breaks
+// kept, blanks cut at both ends.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "text_stage.h"
+#include "walks.h"
+
+namespace velmora {
+
+// With CR LF line breaks each CR is a line break and every other character, LF included, a
+// space: a CR LF leaves as a line break followed by a space. With LF line breaks (a text whose
+// line breaks are all single LFs) each LF leaves the same way, as a line break followed by a
+// space. What attaches to a letter (its accents, written apart) stays with it; what attaches to
+// any other character becomes part of that character's space.
+class Cleaner final : public TextStage {
+public:
+    // Blanks waiting for a letter take at most `keepInMemory` bytes of memory; beyond that
+    // they wait in a temporary file.
+    explicit Cleaner(LineBreak form, std::size_t keepInMemory = 4 << 20) : form_(form), keepInMemory_(keepInMemory) {}
+    void Feed(std::string_view piece, std::string& out) override;
+    void Finish(std::string& out) override;
+
+private:
+    void AddLineBreak();
+    void AddBlanks(std::string_view blanks);
+    void Assemble(std::string_view mapped, std::string& out);
+    void WriteSpaces(std::uint64_t count, std::string& out);
+    void WritePending(std::string& out);
+    void WriteLines(std::uint64_t spaces, std::uint64_t count, std::string& out);
+    void DropPending();
+
+    // Blanks since the last letter: written when another letter comes, dropped at the end.
+    // Kept compactly, so that a long run costs next to nothing: a run of equal lines (the
+    // same number of spaces, then a line break) is one record of two numbers, and the
+    // records but the newest are stored as variable-length numbers, in memory and, past
+    // keepInMemory_ bytes, in a temporary file.
+    struct Lines {
+        std::uint64_t spaces = 0;  // spaces before the line break
+        std::uint64_t count = 0;   // lines of this kind in a row
+    };
+
+    LineBreak form_;
+    std::size_t keepInMemory_;
+    walk::Before before_ = walk::Before::Nothing;  // what the last character became
+    bool started_ = false;                          // a letter has been written
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> spilled_{nullptr, &std::fclose};  // the oldest records
+    std::string pendingRecords_;
+    Lines pendingLines_;               // the newest run of lines
+    std::uint64_t pendingSpaces_ = 0;  // after the last pending line break
+    std::string mapped_;  // the piece with every character but letters and line breaks a space
+};
+
+}  // namespace velmora

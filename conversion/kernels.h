@@ -1,0 +1,21 @@
+// The inner loops of the text operations on the path in use (cpu.h): the vector kernels where
+// the path has them, the plain walks for the rest. Arguments and state as in walks.h, but `o`
+// needs room for Slack bytes more than the piece: a vector step stores whole blocks.
+#pragma once
+
+#include <cstddef>
+
+#include "walks.h"
+
+namespace velmora::kernels {
+
+using walk::Before;
+using walk::Byte;
+
+inline constexpr std::size_t Slack = 64;
+
+Byte* Convert(const Byte* p, const Byte* end, Byte* o, bool& afterLetter);
+Byte* MapBlanks(const Byte* p, const Byte* end, Byte* o, Byte lineBreak, Before& before);
+Byte* CollapseSpaces(const Byte* p, const Byte* end, Byte* o, bool& afterSpace);
+
+}  // namespace velmora::kernels

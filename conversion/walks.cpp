@@ -1,0 +1,173 @@
+#include "walks.h"
+
+#include <cstring>
+#include <string_view>
+
+#include "attaching.h"
+#include "letters.h"
+#include "utf8.h"
+
+namespace velmora::walk {
+
+namespace {
+
+constexpr std::uint64_t Ones = 0x0101010101010101ULL, High = Ones * 0x80, Low7 = Ones * 0x7F;
+
+inline std::uint64_t Load8(const Byte* p) {
+    std::uint64_t word;
+    std::memcpy(&word, p, 8);
+    return word;
+}
+
+inline void Store8(Byte* o, std::uint64_t word) { std::memcpy(o, &word, 8); }
+
+// 0x80 in each byte of `word` that is zero, 0 in the others (exact: no carries between bytes).
+inline std::uint64_t ZeroBytes(std::uint64_t word) { return ~(((word & Low7) + Low7) | word | Low7); }
+
+inline bool IsContinuation(Byte b) { return (b & 0xC0) == 0x80; }
+
+// A combining diacritical mark, U+0300 … U+036F: CC 80 … CD AF.
+inline bool IsDiacritic(const Byte* p, const Byte* end) {
+    return (p[0] & 0xFE) == 0xCC && end - p >= 2 && IsContinuation(p[1]) && (p[0] == 0xCC || p[1] < 0xB0);
+}
+
+// A character that the walks look at closely: its length, and whether it attaches to the one
+// before it. An ill-formed part is a character of its own that attaches to nothing.
+struct Character {
+    std::size_t length;
+    bool attaches;
+};
+
+Character Look(const Byte* p, const Byte* end) {
+    const std::string_view rest(reinterpret_cast<const char*>(p), static_cast<std::size_t>(end - p));
+    std::size_t valid = 1;
+    const std::size_t length = WellFormedPrefix(rest, &valid);
+    if (length == 0) return {valid, false};
+    return {length, Attaches(DecodeUtf8(rest))};
+}
+
+const auto& Tables = letters_detail::TheByteTables;
+
+}  // namespace
+
+Byte* Convert(const Byte* p, const Byte* end, Byte* o, bool& afterLetter) {
+    bool after = afterLetter;
+    while (p < end) {
+        const Byte lead = *p;
+        if (lead < 0x80) {
+            after = false;
+            for (; end - p >= 8; p += 8, o += 8) {
+                const std::uint64_t word = Load8(p);
+                if (word & High) break;
+                Store8(o, word);
+            }
+            while (p < end && *p < 0x80) *o++ = *p++;
+        } else if ((lead & 0xFE) == 0xCE && end - p >= 2 && IsContinuation(p[1])) {
+            const Byte capital = Tables.twoByte[((lead & 1) << 6) | (p[1] & 0x3F)];
+            o[0] = capital ? 0xCE : lead;
+            o[1] = capital ? capital : p[1];
+            o += 2, p += 2;
+            after = capital != 0;
+        } else if (lead == 0xE1 && end - p >= 3 && (p[1] & 0xFC) == 0xBC && IsContinuation(p[2])) {
+            const Byte capital = Tables.threeByte[((p[1] & 3) << 6) | (p[2] & 0x3F)];
+            if (capital) {
+                o[0] = 0xCE, o[1] = capital;
+                o += 2;
+            } else {
+                o[0] = p[0], o[1] = p[1], o[2] = p[2];
+                o += 3;
+            }
+            p += 3;
+            after = capital != 0;
+        } else if (IsDiacritic(p, end)) {
+            if (!after) o[0] = p[0], o[1] = p[1], o += 2;
+            p += 2;
+        } else {
+            const Character character = Look(p, end);
+            std::memcpy(o, p, character.length);
+            o += character.length, p += character.length;
+            after = after && character.attaches;
+        }
+    }
+    afterLetter = after;
+    return o;
+}
+
+Byte* MapBlanks(const Byte* p, const Byte* end, Byte* o, Byte lineBreak, Before& before) {
+    const Before afterBreak = lineBreak == '\r' ? Before::Nothing : Before::Blank;
+    const std::uint64_t breaks = Ones * lineBreak, spaces = Ones * ' ';
+    Before b = before;
+    // What attaches to the character before: stays with a letter, goes with a space, and
+    // becomes a space of its own after a line break or at the start.
+    auto attached = [&](std::size_t length) {
+        if (b == Before::Letter) {
+            std::memcpy(o, p, length);
+            o += length;
+        } else if (b == Before::Nothing) {
+            *o++ = ' ';
+            b = Before::Blank;
+        }
+        p += length;
+    };
+    auto letterOrBlank = [&](std::size_t length, bool letter) {
+        if (letter) {
+            std::memcpy(o, p, length);
+            o += length;
+        } else {
+            *o++ = ' ';
+        }
+        p += length;
+        b = letter ? Before::Letter : Before::Blank;
+    };
+    while (p < end) {
+        const Byte lead = *p;
+        if (lead < 0x80) {
+            for (; end - p >= 8; p += 8, o += 8) {
+                const std::uint64_t word = Load8(p);
+                if (word & High) break;
+                const std::uint64_t isBreak = (ZeroBytes(word ^ breaks) >> 7) * 0xFF;
+                Store8(o, (breaks & isBreak) | (spaces & ~isBreak));
+            }
+            for (; p < end && *p < 0x80; ++p) *o++ = *p == lineBreak ? lineBreak : ' ';
+            b = p[-1] == lineBreak ? afterBreak : Before::Blank;
+        } else if ((lead & 0xFE) == 0xCE && end - p >= 2 && IsContinuation(p[1])) {
+            letterOrBlank(2, Tables.twoByte[((lead & 1) << 6) | (p[1] & 0x3F)] != 0);
+        } else if (lead == 0xE1 && end - p >= 3 && (p[1] & 0xFC) == 0xBC && IsContinuation(p[2])) {
+            letterOrBlank(3, Tables.threeByte[((p[1] & 3) << 6) | (p[2] & 0x3F)] != 0);
+        } else if (IsDiacritic(p, end)) {
+            attached(2);
+        } else {
+            const Character character = Look(p, end);
+            if (character.attaches) attached(character.length);
+            else letterOrBlank(character.length, false);
+        }
+    }
+    before = b;
+    return o;
+}
+
+Byte* CollapseSpaces(const Byte* p, const Byte* end, Byte* o, bool& afterSpace) {
+    const std::uint64_t spaces = Ones * ' ';
+    bool after = afterSpace;
+    while (p < end) {
+        if (end - p >= 8) {
+            const std::uint64_t word = Load8(p);
+            if (!ZeroBytes(word ^ spaces)) {  // no space among the eight
+                Store8(o, word);
+                o += 8, p += 8;
+                after = false;
+                continue;
+            }
+        }
+        for (const Byte* const stop = end - p >= 8 ? p + 8 : end; p < stop; ++p) {
+            const bool space = *p == ' ';
+            *o = *p;
+            o += !(space && after);
+            after = space;
+        }
+    }
+    afterSpace = after;
+    return o;
+}
+
+}  // namespace velmora::walk

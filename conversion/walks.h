@@ -1,0 +1,43 @@
+// The plain paths of Convert, the first half of Clean, and Spaces: one character at a time,
+// in portable C++. The vector kernels hand them what they cannot take themselves, and they
+// are the reference that the kernels are tested against.
+//
+// Each walk takes [p, end), which begins on a character boundary, writes to `o` (room for
+// end - p bytes: no walk writes more than it reads) and returns the end of what it wrote. What a
+// walk must know of the text before the piece is carried in its state, so that a text walked
+// in pieces gives what it gives walked whole. Bytes that are not UTF-8 go through as
+// characters of their own (each maximal ill-formed part is one), so any input is safe.
+//
+// This header declares functions only: the vector kernels' files include it, and an inline
+// function compiled there could stand in for a plain one everywhere.
+#pragma once
+
+#include <cstdint>
+
+namespace velmora::walk {
+
+using Byte = unsigned char;
+
+// Convert: every table letter as its capital, and the combining diacritical marks (U+0300 …
+// U+036F) that follow a letter dropped, also when other attaching characters come between.
+// `afterLetter`: the last character that attached to nothing was a letter, and only attaching
+// characters followed it.
+Byte* Convert(const Byte* p, const Byte* end, Byte* o, bool& afterLetter);
+
+// What the first half of Clean last wrote for a character that attaches to nothing.
+enum class Before : std::uint8_t {
+    Nothing,  // nothing yet, or a line break that stays as it is
+    Letter,   // a letter: what attaches to it stays with it
+    Blank,    // a space: what attaches to the character it stands for goes with it
+};
+
+// The first half of Clean: every table letter, and what attaches to it, as it is; the byte
+// `lineBreak` (CR or LF) as it is; any other character, with what attaches to it, as one space.
+// After a CR the state is Nothing; after an LF, which Clean follows with a space of its own,
+// Blank.
+Byte* MapBlanks(const Byte* p, const Byte* end, Byte* o, Byte lineBreak, Before& before);
+
+// Spaces: every space (U+0020) that follows a space goes.
+Byte* CollapseSpaces(const Byte* p, const Byte* end, Byte* o, bool& afterSpace);
+
+}  // namespace velmora::walk
