@@ -129,7 +129,7 @@ Byte* ConvertAvx512(const Byte*& p, const Byte* end, Byte* o, const Byte* twoByt
             continue;
         }
         // The marks after a letter, or after the last one of the block before, go.
-        const Mask dropped = Runs(k.marks, RunStarts(k.marks) & ((k.ends << 1) | Mask{after}));
+        const Mask dropped = k.marks ? Runs(k.marks, RunStarts(k.marks) & ((k.ends << 1) | Mask{after})) : 0;
         // The letter's last byte becomes the capital's second, its first byte 0xCE, and the
         // middle byte of a three-byte letter goes.
         __m512i out = _mm512_mask_blend_epi8(k.ends, in, k.capital);
@@ -167,9 +167,12 @@ Byte* MapBlanksAvx512(const Byte*& p, const Byte* end, Byte* o, const Byte* twoB
         }
         // Marks stay with a letter; after a kept CR, or at the start, the first of them becomes
         // a space; after anything else they go with the space of the character before.
-        const Mask runStarts = RunStarts(k.marks);
-        const Mask withLetter = Runs(k.marks, runStarts & ((k.ends << 1) | Mask{b == Before::Letter}));
-        const Mask spaced = runStarts & (((crBreaks ? isBreak : 0) << 1) | Mask{b == Before::Nothing});
+        Mask withLetter = 0, spaced = 0;
+        if (k.marks) {
+            const Mask runStarts = RunStarts(k.marks);
+            withLetter = Runs(k.marks, runStarts & ((k.ends << 1) | Mask{b == Before::Letter}));
+            spaced = runStarts & (((crBreaks ? isBreak : 0) << 1) | Mask{b == Before::Nothing});
+        }
         const Mask stays = k.letters | withLetter;
         const __m512i out = _mm512_mask_blend_epi8(stays, _mm512_mask_blend_epi8(isBreak, spaces, breaks), in);
         const Mask keep = (stays | (k.starts & ~k.marks) | spaced) & k.take;
