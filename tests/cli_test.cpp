@@ -123,6 +123,56 @@ TEST_F(Cli, AppliesTheOperationsInTheOrderGiven) {
     }
 }
 
+// Greek as it often comes: accents written apart from their letters (here the NFD form of
+// "Ἐν ἀρχῇ ἦν ὁ λόγος"), and the letter forms of printed editions.
+TEST_F(Cli, TakesGreekWrittenApartAndPrintedLetterForms) {
+    const std::string apart =
+        "\u0395\u0313\u03BD \u03B1\u0313\u03C1\u03C7\u03B7\u0342\u0345 \u03B7\u0342\u03BD "
+        "\u03BF\u0314 \u03BB\u03BF\u0301\u03B3\u03BF\u03C2";
+    const struct {
+        std::vector<std::string> args;
+        std::string in, out;
+    } rows[] = {
+        {{"--convert", "--clean", "--spaces"}, apart, "ΕΝ ΑΡΧΗ ΗΝ Ο ΛΟΓΟΣ"},
+        {{"--convert"}, apart, "ΕΝ ΑΡΧΗ ΗΝ Ο ΛΟΓΟΣ"},
+        {{"--clean"}, apart + ".", apart},  // the accents stay with their letters
+        {{"--convert", "--clean", "--spaces"}, "ϲοφία ϑεός ἐϐόηϲε", "ΣΟΦΙΑ ΘΕΟΣ ΕΒΟΗΣΕ"},
+        {{"--clean", "--spaces"}, "Cafe\u0301, nai\u0308ve ἀρχή", "ἀρχή"},  // Latin letters with accents apart go whole
+    };
+    for (const auto& row : rows) {
+        const Result result = Run(row.args, row.in);
+        EXPECT_EQ(result.exit, 0) << row.in;
+        EXPECT_EQ(result.out, row.out) << row.in;
+    }
+}
+
+// A text read in pieces: accents written apart at every place around the edge of a read.
+TEST_F(Cli, TakesAccentsWrittenApartAcrossTheEdgesOfItsReads) {
+    const std::string letter = "\u03C9\u0313\u0342\u0345";  // ᾦ written apart: 8 bytes
+    for (std::size_t shift = 0; shift < 10; ++shift) {
+        const std::string text = std::string(256 * 1024 - shift, 'x') + " " + letter + letter;
+        const Result result = Run({"--convert", "--clean"}, text);
+        ASSERT_EQ(result.exit, 0);
+        EXPECT_EQ(result.out, "ΩΩ") << shift;
+    }
+}
+
+// The code path comes from VELMORA_CPU; one that this processor lacks is an error.
+TEST_F(Cli, TakesTheCodePathFromTheEnvironment) {
+    for (const char* path : {"plain", "avx2", "avx512", "neon", "", "mmx"}) {
+        ::setenv("VELMORA_CPU", path, 1);
+        const Result result = Run({"--convert", "--clean"}, "ἐν ἀρχῇ, \u03B1\u0301");
+        ::unsetenv("VELMORA_CPU");
+        if (result.exit == 0) {
+            EXPECT_EQ(result.out, "ΕΝ ΑΡΧΗ  Α") << path;
+        } else {
+            EXPECT_EQ(result.exit, 2) << path;
+            EXPECT_NE(result.err.find(std::string("VELMORA_CPU=") + path), std::string::npos) << result.err;
+            EXPECT_NE(std::string_view(path), "plain");
+        }
+    }
+}
+
 TEST_F(Cli, WritesCrLfOnRequest) {
     EXPECT_EQ(Run({"--crlf"}, "α\nβ\r\nγ\rδ").out, "Α\r\nΒ\r\nΓ\r\nΔ");
     EXPECT_EQ(Run({"--clean", "--crlf"}, "α\r\nβ").out, "α\r\n β");

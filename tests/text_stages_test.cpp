@@ -61,7 +61,11 @@ std::vector<Named> Pipelines() {
         {"convert", of({convert})},
         {"clean with CR LF", of({cleanCrLf})},
         {"spaces", of({spaces})},
-        {"what velmora-cli does", of({normalizeLf, convert, cleanLf, spaces, normalizeCrLf})},
+        {"what velmora-cli does",
+         [](Pipeline& pipeline) {
+             constexpr Operation operations[] = {Operation::Convert, Operation::Clean, Operation::Spaces};
+             AddOperations(pipeline, operations, LineBreak::CrLf);
+         }},
         {"clean before convert", of({normalizeLf, cleanLf, convert, spaces})},
         {"clean keeping few blanks in memory", of({normalizeLf, [] { return std::make_unique<Cleaner>(LineBreak::Lf, 3); }})},
     };
