@@ -48,7 +48,8 @@ inline Mask Within(__m512i in, int low, int high) {
     return _mm512_cmple_epu8_mask(_mm512_sub_epi8(in, Bytes(low)), Bytes(high - low));
 }
 
-Block Look(const Tables& t, __m512i in) {
+// Inlined: a block returned through memory costs more than the work itself.
+[[gnu::always_inline]] inline Block Look(const Tables& t, __m512i in) {
     Block k;
     const __m512i prev1 = _mm512_permutexvar_epi8(t.before1, in);  // byte i - 1 at i
     const __m512i prev2 = _mm512_permutexvar_epi8(t.before2, in);  // byte i - 2 at i
