@@ -110,7 +110,7 @@ void Cleaner::Feed(std::string_view piece, std::string& out) {
     const walk::Byte lineBreak = form_ == LineBreak::CrLf ? '\r' : '\n';
     mapped_.resize(piece.size() + kernels::Slack);
     auto* const o = reinterpret_cast<walk::Byte*>(mapped_.data());
-    mapped_.resize(static_cast<std::size_t>(kernels::MapBlanks(p, p + piece.size(), o, lineBreak, before_) - o));
+    mapped_.resize(static_cast<std::size_t>(kernels::MapBlanks(p, p + piece.size(), o, lineBreak, state_, breaks_) - o));
     Assemble(mapped_, out);
 }
 

@@ -21,8 +21,10 @@ namespace velmora {
 class Cleaner final : public TextStage {
 public:
     // Blanks waiting for a letter take at most `keepInMemory` bytes of memory; beyond that
-    // they wait in a temporary file.
-    explicit Cleaner(LineBreak form, std::size_t keepInMemory = 4 << 20) : form_(form), keepInMemory_(keepInMemory) {}
+    // they wait in a temporary file. Folding (LF line breaks only), it takes line breaks of any
+    // kind in the text it is given.
+    explicit Cleaner(LineBreak form, walk::Breaks breaks = walk::Breaks::AsTheyAre, std::size_t keepInMemory = 4 << 20)
+        : form_(form), breaks_(form == LineBreak::Lf ? breaks : walk::Breaks::AsTheyAre), keepInMemory_(keepInMemory) {}
     void Feed(std::string_view piece, std::string& out) override;
     void Finish(std::string& out) override;
 
@@ -46,8 +48,9 @@ private:
     };
 
     LineBreak form_;
+    walk::Breaks breaks_;
     std::size_t keepInMemory_;
-    walk::Before before_ = walk::Before::Nothing;  // what the last character became
+    walk::CleanState state_;  // what the last character became
     bool started_ = false;                          // a letter has been written
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> spilled_{nullptr, &std::fclose};  // the oldest records
     std::string pendingRecords_;

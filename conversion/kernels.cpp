@@ -6,37 +6,59 @@
 #if defined(VELMORA_X86_KERNELS)
 #include "simd.h"
 #endif
+#if defined(VELMORA_NEON_KERNELS)
+#include "simd_neon.h"
+#endif
 
 namespace velmora::kernels {
 
 namespace {
 
-#if defined(VELMORA_X86_KERNELS)
-const Byte* const TwoByte = letters_detail::TheByteTables.twoByte.data();
-const Byte* const ThreeByte = letters_detail::TheByteTables.threeByte.data();
-#endif
+[[maybe_unused]] const Byte* const TwoByte = letters_detail::TheByteTables.twoByte.data();
+[[maybe_unused]] const Byte* const ThreeByte = letters_detail::TheByteTables.threeByte.data();
 
 }  // namespace
 
-Byte* Convert(const Byte* p, const Byte* end, Byte* o, bool& afterLetter) {
+Byte* Convert(const Byte* p, const Byte* end, Byte* o, walk::ConvertState& state, Breaks breaks) {
+    switch (ActivePath()) {
 #if defined(VELMORA_X86_KERNELS)
-    if (ActivePath() == CpuPath::Avx512) o = simd::ConvertAvx512(p, end, o, TwoByte, ThreeByte, afterLetter);
+        case CpuPath::Avx512: o = simd::ConvertAvx512(p, end, o, TwoByte, ThreeByte, state, breaks); break;
+        case CpuPath::Avx2: o = simd::ConvertAvx2(p, end, o, TwoByte, ThreeByte, state, breaks); break;
 #endif
-    return walk::Convert(p, end, o, afterLetter);
+#if defined(VELMORA_NEON_KERNELS)
+        case CpuPath::Neon: o = simd::ConvertNeon(p, end, o, TwoByte, ThreeByte, state, breaks); break;
+#endif
+        default: break;
+    }
+    return walk::Convert(p, end, o, state, breaks);
 }
 
-Byte* MapBlanks(const Byte* p, const Byte* end, Byte* o, Byte lineBreak, Before& before) {
+Byte* MapBlanks(const Byte* p, const Byte* end, Byte* o, Byte lineBreak, walk::CleanState& state, Breaks breaks) {
+    switch (ActivePath()) {
 #if defined(VELMORA_X86_KERNELS)
-    if (ActivePath() == CpuPath::Avx512) o = simd::MapBlanksAvx512(p, end, o, TwoByte, ThreeByte, lineBreak, before);
+        case CpuPath::Avx512: o = simd::MapBlanksAvx512(p, end, o, TwoByte, ThreeByte, lineBreak, state, breaks); break;
+        case CpuPath::Avx2: o = simd::MapBlanksAvx2(p, end, o, TwoByte, ThreeByte, lineBreak, state, breaks); break;
 #endif
-    return walk::MapBlanks(p, end, o, lineBreak, before);
+#if defined(VELMORA_NEON_KERNELS)
+        case CpuPath::Neon: o = simd::MapBlanksNeon(p, end, o, TwoByte, ThreeByte, lineBreak, state, breaks); break;
+#endif
+        default: break;
+    }
+    return walk::MapBlanks(p, end, o, lineBreak, state, breaks);
 }
 
-Byte* CollapseSpaces(const Byte* p, const Byte* end, Byte* o, bool& afterSpace) {
+Byte* CollapseSpaces(const Byte* p, const Byte* end, Byte* o, walk::SpacesState& state, Breaks breaks) {
+    switch (ActivePath()) {
 #if defined(VELMORA_X86_KERNELS)
-    if (ActivePath() == CpuPath::Avx512) o = simd::CollapseSpacesAvx512(p, end, o, afterSpace);
+        case CpuPath::Avx512: o = simd::CollapseSpacesAvx512(p, end, o, state, breaks); break;
+        case CpuPath::Avx2: o = simd::CollapseSpacesAvx2(p, end, o, state, breaks); break;
 #endif
-    return walk::CollapseSpaces(p, end, o, afterSpace);
+#if defined(VELMORA_NEON_KERNELS)
+        case CpuPath::Neon: o = simd::CollapseSpacesNeon(p, end, o, state, breaks); break;
+#endif
+        default: break;
+    }
+    return walk::CollapseSpaces(p, end, o, state, breaks);
 }
 
 }  // namespace velmora::kernels

@@ -9,13 +9,13 @@
 
 namespace velmora::kernels {
 
-using walk::Before;
+using walk::Breaks;
 using walk::Byte;
 
 inline constexpr std::size_t Slack = 64;
 
-Byte* Convert(const Byte* p, const Byte* end, Byte* o, bool& afterLetter);
-Byte* MapBlanks(const Byte* p, const Byte* end, Byte* o, Byte lineBreak, Before& before);
-Byte* CollapseSpaces(const Byte* p, const Byte* end, Byte* o, bool& afterSpace);
+Byte* Convert(const Byte* p, const Byte* end, Byte* o, walk::ConvertState& state, Breaks breaks);
+Byte* MapBlanks(const Byte* p, const Byte* end, Byte* o, Byte lineBreak, walk::CleanState& state, Breaks breaks);
+Byte* CollapseSpaces(const Byte* p, const Byte* end, Byte* o, walk::SpacesState& state, Breaks breaks);
 
 }  // namespace velmora::kernels

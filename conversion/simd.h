@@ -33,13 +33,21 @@ const Byte* CheckUtf8Avx2(const Byte* p, const Byte* end);
 
 // Convert, as walk::Convert.
 Byte* ConvertAvx512(const Byte*& p, const Byte* end, Byte* o, const Byte* twoByte, const Byte* threeByte,
-                    bool& afterLetter);
+                    walk::ConvertState& state, walk::Breaks breaks);
+Byte* ConvertAvx2(const Byte*& p, const Byte* end, Byte* o, const Byte* twoByte, const Byte* threeByte,
+                  walk::ConvertState& state, walk::Breaks breaks);
 
 // The first half of Clean, as walk::MapBlanks.
 Byte* MapBlanksAvx512(const Byte*& p, const Byte* end, Byte* o, const Byte* twoByte, const Byte* threeByte,
-                      Byte lineBreak, Before& before);
+                      Byte lineBreak, walk::CleanState& state, walk::Breaks breaks);
+Byte* MapBlanksAvx2(const Byte*& p, const Byte* end, Byte* o, const Byte* twoByte, const Byte* threeByte,
+                    Byte lineBreak, walk::CleanState& state, walk::Breaks breaks);
 
 // Spaces, as walk::CollapseSpaces.
-Byte* CollapseSpacesAvx512(const Byte*& p, const Byte* end, Byte* o, bool& afterSpace);
+Byte* CollapseSpacesAvx512(const Byte*& p, const Byte* end, Byte* o, walk::SpacesState& state, walk::Breaks breaks);
+Byte* CollapseSpacesAvx2(const Byte*& p, const Byte* end, Byte* o, walk::SpacesState& state, walk::Breaks breaks);
+
+// UTF-8 validation 64 bytes at a time, as CheckUtf8Avx2.
+const Byte* CheckUtf8Avx512(const Byte* p, const Byte* end);
 
 }  // namespace velmora::simd

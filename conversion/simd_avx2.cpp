@@ -3,6 +3,8 @@
 // otherwise stand in for the plain one everywhere.
 #include <immintrin.h>
 
+#include <cstdint>
+
 #include "simd.h"
 
 namespace velmora::simd {
@@ -77,5 +79,354 @@ const Byte* CheckUtf8Avx2(const Byte* p, const Byte* end) {
     return p;
 }
 
+
+}  // namespace velmora::simd
+
+// Convert, Clean's first half and Spaces, 64 bytes at a time in two halves of 32, as the
+// AVX-512 kernels do it (simd_avx512.cpp): masks of 64 bits say what each byte is, a byte
+// shuffle looks the capitals up, and a shuffle by a table of the kept bytes compresses.
+namespace velmora::simd {
+
+namespace {
+
+using Mask = std::uint64_t;
+
+// A block of 64 bytes as two halves.
+struct V {
+    __m256i lo, hi;
+};
+
+inline __m256i Bytes(int b) { return _mm256_set1_epi8(static_cast<char>(b)); }
+
+template <typename F>
+inline V Each(V a, F f) {
+    return {f(a.lo), f(a.hi)};
+}
+
+template <typename F>
+inline V Each(V a, V b, F f) {
+    return {f(a.lo, b.lo), f(a.hi, b.hi)};
+}
+
+inline Mask ToMask(V v) {
+    return static_cast<std::uint32_t>(_mm256_movemask_epi8(v.lo)) |
+           Mask{static_cast<std::uint32_t>(_mm256_movemask_epi8(v.hi))} << 32;
+}
+
+inline Mask Equal(V in, int b) {
+    return ToMask(Each(in, [b](__m256i x) { return _mm256_cmpeq_epi8(x, Bytes(b)); }));
+}
+
+// Bytes in [low, high], as 0xFF.
+inline V WithinV(V in, int low, int high) {
+    return Each(in, [=](__m256i x) {
+        const __m256i d = _mm256_sub_epi8(x, Bytes(low));
+        return _mm256_cmpeq_epi8(_mm256_min_epu8(d, Bytes(high - low)), d);
+    });
+}
+
+inline Mask Within(V in, int low, int high) { return ToMask(WithinV(in, low, high)); }
+
+// Byte i - n of the block at i (zero before the block).
+template <int N>
+inline V Back(V in) {
+    return {_mm256_alignr_epi8(in.lo, _mm256_permute2x128_si256(in.lo, in.lo, 0x08), 16 - N),
+            _mm256_alignr_epi8(in.hi, _mm256_permute2x128_si256(in.lo, in.hi, 0x21), 16 - N)};
+}
+
+// Each bit of `mask` as a byte: 0xFF where it is set.
+inline V Expand(Mask mask) {
+    const __m256i select = _mm256_setr_epi8(0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 2, 2, 2, 3, 3,
+                                            3, 3, 3, 3, 3, 3);
+    const __m256i bits = _mm256_set1_epi64x(static_cast<long long>(0x8040201008040201ULL));
+    auto half = [&](std::uint32_t m) {
+        const __m256i spread = _mm256_shuffle_epi8(_mm256_set1_epi32(static_cast<int>(m)), select);
+        return _mm256_cmpeq_epi8(_mm256_and_si256(spread, bits), bits);
+    };
+    return {half(static_cast<std::uint32_t>(mask)), half(static_cast<std::uint32_t>(mask >> 32))};
+}
+
+inline V Blend(V a, V b, V mask) {
+    return {_mm256_blendv_epi8(a.lo, b.lo, mask.lo), _mm256_blendv_epi8(a.hi, b.hi, mask.hi)};
+}
+
+// For each of the 256 ways to keep bytes of eight, the places of the kept ones, in order.
+struct CompressTable {
+    std::uint64_t places[256];
+};
+
+constexpr CompressTable BuildCompressTable() {
+    CompressTable table{};
+    for (int m = 0; m < 256; ++m) {
+        int n = 0;
+        for (int i = 0; i < 8; ++i) {
+            if (m & (1 << i)) table.places[m] |= std::uint64_t(i) << (8 * n++);
+        }
+    }
+    return table;
+}
+
+constexpr CompressTable Compressing = BuildCompressTable();
+
+// Writes the bytes of `v` that `keep` keeps to `o`, in order; writes up to 8 bytes past them.
+inline Byte* Compress(V v, Mask keep, Byte* o) {
+    const __m128i quarters[4] = {_mm256_castsi256_si128(v.lo), _mm256_extracti128_si256(v.lo, 1),
+                                 _mm256_castsi256_si128(v.hi), _mm256_extracti128_si256(v.hi, 1)};
+    for (int q = 0; q < 4; ++q) {
+        const unsigned low = (keep >> (16 * q)) & 0xFF, high = (keep >> (16 * q + 8)) & 0xFF;
+        const __m128i places = _mm_add_epi8(
+            _mm_set_epi64x(static_cast<long long>(Compressing.places[high]), static_cast<long long>(Compressing.places[low])),
+            _mm_set_epi64x(0x0808080808080808LL, 0));
+        const __m128i kept = _mm_shuffle_epi8(quarters[q], places);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(o), kept);
+        o += __builtin_popcount(low);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(o), _mm_unpackhi_epi64(kept, kept));
+        o += __builtin_popcount(high);
+    }
+    return o;
+}
+
+inline void Store(Byte* o, V v) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(o), v.lo);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(o + 32), v.hi);
+}
+
+// A letter table of 16 rows of 16 (or 8 rows), each row broadcast to both lanes.
+struct LetterTable {
+    __m256i rows[16];
+};
+
+// Looks up `index` (7 bits for 8 rows, 8 bits for 16): a shuffle by the low half of the index in
+// every row, and the rows chosen by the bits of the high half.
+template <int Rows>
+inline __m256i Lookup(const LetterTable& table, __m256i index) {
+    const __m256i low = _mm256_and_si256(index, Bytes(0x0F));
+    __m256i found[Rows];
+    for (int r = 0; r < Rows; ++r) found[r] = _mm256_shuffle_epi8(table.rows[r], low);
+    int count = Rows;
+    for (int bit = 4; count > 1; ++bit, count /= 2) {
+        const __m256i choose = _mm256_slli_epi16(index, 7 - bit);  // that bit of the index as each byte's top bit
+        for (int r = 0; r < count / 2; ++r) found[r] = _mm256_blendv_epi8(found[2 * r], found[2 * r + 1], choose);
+    }
+    return found[0];
+}
+
+struct Tables {
+    LetterTable two, three;
+};
+
+Tables LoadTables(const Byte* twoByte, const Byte* threeByte) {
+    Tables t;
+    for (int r = 0; r < 8; ++r)
+        t.two.rows[r] = _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(twoByte + 16 * r)));
+    for (int r = 0; r < 16; ++r)
+        t.three.rows[r] =
+            _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(threeByte + 16 * r)));
+    return t;
+}
+
+// What a 64-byte block holds, as in the AVX-512 kernels.
+struct Block {
+    Mask starts, ends, letters, shrink, marks, hard, take;
+    V capital;  // at the last byte of each letter: its capital's second byte
+    int taken;
+};
+
+[[gnu::always_inline]] inline Block Look(const Tables& t, V in) {
+    Block k;
+    const V prev1 = Back<1>(in), prev2 = Back<2>(in);
+    const V continuationV = Each(in, [](__m256i x) { return _mm256_cmpgt_epi8(Bytes(-64), x); });
+    const Mask continuation = ToMask(continuationV);
+    k.starts = ~continuation;
+    const V low6 = Each(in, [](__m256i x) { return _mm256_and_si256(x, Bytes(0x3F)); });
+
+    const V afterCEv = WithinV(prev1, 0xCE, 0xCF);
+    const V afterE1v = Each(prev2, [](__m256i x) { return _mm256_cmpeq_epi8(x, Bytes(0xE1)); });
+    const V afterBxv = WithinV(prev1, 0xBC, 0xBF);
+    const Mask afterCE = ToMask(afterCEv), afterE1Bx = ToMask(afterE1v) & ToMask(afterBxv);
+    // The tables only where the block has letters of their kind.
+    V capital2{}, capital3{};
+    Mask ends2 = 0, ends3 = 0;
+    if (afterCE & continuation) {
+        capital2 = Each(prev1, low6, [&](__m256i p, __m256i l) {
+            return Lookup<8>(t.two, _mm256_or_si256(_mm256_slli_epi16(_mm256_and_si256(p, Bytes(1)), 6), l));
+        });
+        ends2 = afterCE & continuation & ~ToMask(Each(capital2, [](__m256i x) { return _mm256_cmpeq_epi8(x, _mm256_setzero_si256()); })) & ~Mask{1};
+    }
+    if (afterE1Bx & continuation) {
+        capital3 = Each(prev1, low6, [&](__m256i p, __m256i l) {
+            return Lookup<16>(t.three, _mm256_or_si256(_mm256_slli_epi16(_mm256_and_si256(p, Bytes(3)), 6), l));
+        });
+        ends3 = afterE1Bx & continuation & ~ToMask(Each(capital3, [](__m256i x) { return _mm256_cmpeq_epi8(x, _mm256_setzero_si256()); })) & ~Mask{3};
+    }
+    k.ends = ends2 | ends3;
+    k.letters = ends2 | (ends2 >> 1) | ends3 | (ends3 >> 1) | (ends3 >> 2);
+    k.shrink = ends3 >> 1;
+    k.capital = Blend(capital2, capital3, Expand(ends3));
+
+    const Mask markEnds =
+        continuation & ~Mask{1} & (Equal(prev1, 0xCC) | (Equal(prev1, 0xCD) & Within(in, 0x80, 0xAF)));
+    k.marks = markEnds | (markEnds >> 1);
+
+    // As in the AVX-512 kernels: leads up to D1, and E1 B8 … E1 BF and E2 80 … E2 82, are
+    // taken whole; any other lead byte needs the plain walk.
+    const Mask simpleLead = ~Within(in, 0xD2, 0xFF) & ~Within(in, 0xC0, 0xC1);
+    const Mask simpleSecond = (Equal(prev1, 0xE1) & Within(in, 0xB8, 0xBF)) | (Equal(prev1, 0xE2) & Within(in, 0x80, 0x82));
+    k.hard = k.starts & ~simpleLead & ~(simpleSecond >> 1);
+
+    const Mask lastStarts = k.starts >> 60;
+    k.taken = lastStarts ? 60 + (63 - __builtin_clzll(lastStarts)) : 60;
+    k.take = (Mask{1} << k.taken) - 1;
+    return k;
+}
+
+inline bool Ascii(V in) { return _mm256_movemask_epi8(_mm256_or_si256(in.lo, in.hi)) == 0; }
+
+inline Mask Runs(Mask marks, Mask heads) { return ((marks + heads) ^ marks) & marks; }
+inline Mask RunStarts(Mask marks) { return marks & ~(marks << 1); }
+inline bool Bit(Mask mask, int i) { return (mask >> i) & 1; }
+
+inline V Load(const Byte* p) {
+    return {_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)),
+            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32))};
+}
+
+inline V Set(int b) { return {Bytes(b), Bytes(b)}; }
+
+struct Folded {
+    Mask cr, droppedLf;
+};
+
+inline Folded Fold(V in, bool afterCr) {
+    const Mask cr = Equal(in, '\r');
+    return {cr, Equal(in, '\n') & ((cr << 1) | Mask{afterCr})};
+}
+
+template <bool Folding>
+Byte* ConvertBlocks(const Byte*& p, const Byte* end, Byte* o, const Tables& t, walk::ConvertState& state) {
+    bool after = state.afterLetter, afterCr = state.afterCr;
+    while (end - p >= 64) {
+        const V in = Load(p);
+        const Folded f = Folding ? Fold(in, afterCr) : Folded{};
+        if (Ascii(in)) {
+            if (f.cr | f.droppedLf) {
+                o = Compress(Blend(in, Set('\n'), Expand(f.cr)), ~f.droppedLf, o);
+            } else {
+                Store(o, in);
+                o += 64;
+            }
+            p += 64;
+            after = false, afterCr = Bit(f.cr, 63);
+            continue;
+        }
+        const Block k = Look(t, in);
+        if (k.hard & k.take) {
+            walk::ConvertState walked{after, afterCr};
+            o = walk::Convert(p, p + k.taken, o, walked, Folding ? walk::Breaks::Fold : walk::Breaks::AsTheyAre);
+            after = walked.afterLetter, afterCr = walked.afterCr;
+            p += k.taken;
+            continue;
+        }
+        const Mask dropped = k.marks ? Runs(k.marks, RunStarts(k.marks) & ((k.ends << 1) | Mask{after})) : 0;
+        V out = Blend(in, k.capital, Expand(k.ends));
+        out = Blend(out, Set(0xCE), Expand(k.letters & ~k.ends & ~k.shrink));
+        if (Folding && f.cr) out = Blend(out, Set('\n'), Expand(f.cr));
+        o = Compress(out, ~k.shrink & ~dropped & ~f.droppedLf & k.take, o);
+        after = Bit(k.ends | dropped, k.taken - 1), afterCr = Bit(f.cr, k.taken - 1);
+        p += k.taken;
+    }
+    state = {after, afterCr};
+    return o;
+}
+
+template <bool Folding>
+Byte* MapBlanksBlocks(const Byte*& p, const Byte* end, Byte* o, const Tables& t, Byte lineBreak,
+                      walk::CleanState& state) {
+    const bool crBreaks = lineBreak == '\r';
+    Before b = state.before;
+    bool afterCr = state.afterCr;
+    while (end - p >= 64) {
+        const V in = Load(p);
+        const Folded f = Folding ? Fold(in, afterCr) : Folded{};
+        const Mask isBreak = Equal(in, lineBreak) | f.cr;
+        const V blanks = Blend(Set(' '), Set(lineBreak), Expand(isBreak));
+        if (Ascii(in)) {
+            if (f.droppedLf) {
+                o = Compress(blanks, ~f.droppedLf, o);
+            } else {
+                Store(o, blanks);
+                o += 64;
+            }
+            p += 64;
+            b = Bit(isBreak, 63) && crBreaks ? Before::Nothing : Before::Blank;
+            afterCr = Bit(f.cr, 63);
+            continue;
+        }
+        const Block k = Look(t, in);
+        if (k.hard & k.take) {
+            walk::CleanState walked{b, afterCr};
+            o = walk::MapBlanks(p, p + k.taken, o, lineBreak, walked, Folding ? walk::Breaks::Fold : walk::Breaks::AsTheyAre);
+            b = walked.before, afterCr = walked.afterCr;
+            p += k.taken;
+            continue;
+        }
+        Mask withLetter = 0, spaced = 0;
+        if (k.marks) {
+            const Mask runStarts = RunStarts(k.marks);
+            withLetter = Runs(k.marks, runStarts & ((k.ends << 1) | Mask{b == Before::Letter}));
+            spaced = runStarts & (((crBreaks ? isBreak : 0) << 1) | Mask{b == Before::Nothing});
+        }
+        const Mask stays = k.letters | withLetter;
+        o = Compress(Blend(blanks, in, Expand(stays)), (stays | (k.starts & ~k.marks) | spaced) & ~f.droppedLf & k.take, o);
+        const int last = k.taken - 1;
+        b = Bit(stays, last) ? Before::Letter : Bit(isBreak, last) && crBreaks ? Before::Nothing : Before::Blank;
+        afterCr = Bit(f.cr, last);
+        p += k.taken;
+    }
+    state = {b, afterCr};
+    return o;
+}
+
+template <bool Folding>
+Byte* CollapseSpacesBlocks(const Byte*& p, const Byte* end, Byte* o, walk::SpacesState& state) {
+    bool afterSpace = state.afterSpace, afterCr = state.afterCr;
+    while (end - p >= 64) {
+        const V in = Load(p);
+        const Folded f = Folding ? Fold(in, afterCr) : Folded{};
+        const Mask space = Equal(in, ' ');
+        const Mask keep = ~(space & ((space << 1) | Mask{afterSpace})) & ~f.droppedLf;
+        const V out = Folding && f.cr ? Blend(in, Set('\n'), Expand(f.cr)) : in;
+        if (~keep) {
+            o = Compress(out, keep, o);
+        } else {
+            Store(o, out);
+            o += 64;
+        }
+        afterSpace = space >> 63, afterCr = Bit(f.cr, 63);
+        p += 64;
+    }
+    state = {afterSpace, afterCr};
+    return o;
+}
+
+}  // namespace
+
+Byte* ConvertAvx2(const Byte*& p, const Byte* end, Byte* o, const Byte* twoByte, const Byte* threeByte,
+                  walk::ConvertState& state, walk::Breaks breaks) {
+    const Tables t = LoadTables(twoByte, threeByte);
+    return breaks == walk::Breaks::Fold ? ConvertBlocks<true>(p, end, o, t, state) : ConvertBlocks<false>(p, end, o, t, state);
+}
+
+Byte* MapBlanksAvx2(const Byte*& p, const Byte* end, Byte* o, const Byte* twoByte, const Byte* threeByte,
+                    Byte lineBreak, walk::CleanState& state, walk::Breaks breaks) {
+    const Tables t = LoadTables(twoByte, threeByte);
+    return breaks == walk::Breaks::Fold ? MapBlanksBlocks<true>(p, end, o, t, '\n', state)
+                                        : MapBlanksBlocks<false>(p, end, o, t, lineBreak, state);
+}
+
+Byte* CollapseSpacesAvx2(const Byte*& p, const Byte* end, Byte* o, walk::SpacesState& state, walk::Breaks breaks) {
+    return breaks == walk::Breaks::Fold ? CollapseSpacesBlocks<true>(p, end, o, state)
+                                        : CollapseSpacesBlocks<false>(p, end, o, state);
+}
 
 }  // namespace velmora::simd

@@ -109,23 +109,41 @@ inline Mask RunStarts(Mask marks) { return marks & ~(marks << 1); }
 
 inline bool Bit(Mask mask, int i) { return (mask >> i) & 1; }
 
-}  // namespace
+// Folding line breaks: each CR becomes an LF, and an LF right after a CR (in the block, or
+// at the end of the one before) goes.
+struct Folded {
+    Mask cr, droppedLf;
+};
 
-Byte* ConvertAvx512(const Byte*& p, const Byte* end, Byte* o, const Byte* twoByte, const Byte* threeByte,
-                    bool& afterLetter) {
-    const Tables t = LoadTables(twoByte, threeByte);
-    bool after = afterLetter;
+inline Folded Fold(__m512i in, bool afterCr) {
+    const Mask cr = _mm512_cmpeq_epi8_mask(in, Bytes('\r'));
+    return {cr, _mm512_cmpeq_epi8_mask(in, Bytes('\n')) & ((cr << 1) | Mask{afterCr})};
+}
+
+template <bool Folding>
+Byte* Convert(const Byte*& p, const Byte* end, Byte* o, const Tables& t, walk::ConvertState& state) {
+    bool after = state.afterLetter, afterCr = state.afterCr;
     while (end - p >= 64) {
         const __m512i in = _mm512_loadu_si512(p);
+        const Folded f = Folding ? Fold(in, afterCr) : Folded{};
         if (Ascii(in)) {
-            _mm512_storeu_si512(o, in);
-            o += 64, p += 64;
-            after = false;
+            if (f.cr | f.droppedLf) {
+                const Mask keep = ~f.droppedLf;
+                _mm512_storeu_si512(o, _mm512_maskz_compress_epi8(keep, _mm512_mask_blend_epi8(f.cr, in, Bytes('\n'))));
+                o += __builtin_popcountll(keep);
+            } else {
+                _mm512_storeu_si512(o, in);
+                o += 64;
+            }
+            p += 64;
+            after = false, afterCr = Bit(f.cr, 63);
             continue;
         }
         const Block k = Look(t, in);
         if (k.hard & k.take) {
-            o = walk::Convert(p, p + k.taken, o, after);
+            walk::ConvertState walked{after, afterCr};
+            o = walk::Convert(p, p + k.taken, o, walked, Folding ? walk::Breaks::Fold : walk::Breaks::AsTheyAre);
+            after = walked.afterLetter, afterCr = walked.afterCr;
             p += k.taken;
             continue;
         }
@@ -135,34 +153,41 @@ Byte* ConvertAvx512(const Byte*& p, const Byte* end, Byte* o, const Byte* twoByt
         // middle byte of a three-byte letter goes.
         __m512i out = _mm512_mask_blend_epi8(k.ends, in, k.capital);
         out = _mm512_mask_blend_epi8(k.letters & ~k.ends & ~k.shrink, out, Bytes(0xCE));
-        const Mask keep = ~k.shrink & ~dropped & k.take;
+        if (Folding) out = _mm512_mask_blend_epi8(f.cr, out, Bytes('\n'));
+        const Mask keep = ~k.shrink & ~dropped & ~f.droppedLf & k.take;
         _mm512_storeu_si512(o, _mm512_maskz_compress_epi8(keep, out));
         o += __builtin_popcountll(keep);
-        after = Bit(k.ends | dropped, k.taken - 1);
+        after = Bit(k.ends | dropped, k.taken - 1), afterCr = Bit(f.cr, k.taken - 1);
         p += k.taken;
     }
-    afterLetter = after;
+    state = {after, afterCr};
     return o;
 }
 
-Byte* MapBlanksAvx512(const Byte*& p, const Byte* end, Byte* o, const Byte* twoByte, const Byte* threeByte,
-                      Byte lineBreak, Before& before) {
-    const Tables t = LoadTables(twoByte, threeByte);
+template <bool Folding>
+Byte* MapBlanks(const Byte*& p, const Byte* end, Byte* o, const Tables& t, Byte lineBreak, walk::CleanState& state) {
     const __m512i spaces = Bytes(' '), breaks = Bytes(lineBreak);
     const bool crBreaks = lineBreak == '\r';  // a CR stays as it is; an LF is followed by a space
-    Before b = before;
+    Before b = state.before;
+    bool afterCr = state.afterCr;
     while (end - p >= 64) {
         const __m512i in = _mm512_loadu_si512(p);
-        const Mask isBreak = _mm512_cmpeq_epi8_mask(in, breaks);
+        const Folded f = Folding ? Fold(in, afterCr) : Folded{};
+        const Mask isBreak = _mm512_cmpeq_epi8_mask(in, breaks) | f.cr;
         if (Ascii(in)) {
-            _mm512_storeu_si512(o, _mm512_mask_blend_epi8(isBreak, spaces, breaks));
-            o += 64, p += 64;
+            const Mask keep = ~f.droppedLf;
+            _mm512_storeu_si512(o, _mm512_maskz_compress_epi8(keep, _mm512_mask_blend_epi8(isBreak, spaces, breaks)));
+            o += __builtin_popcountll(keep);
+            p += 64;
             b = Bit(isBreak, 63) && crBreaks ? Before::Nothing : Before::Blank;
+            afterCr = Bit(f.cr, 63);
             continue;
         }
         const Block k = Look(t, in);
         if (k.hard & k.take) {
-            o = walk::MapBlanks(p, p + k.taken, o, lineBreak, b);
+            walk::CleanState walked{b, afterCr};
+            o = walk::MapBlanks(p, p + k.taken, o, lineBreak, walked, Folding ? walk::Breaks::Fold : walk::Breaks::AsTheyAre);
+            b = walked.before, afterCr = walked.afterCr;
             p += k.taken;
             continue;
         }
@@ -176,29 +201,118 @@ Byte* MapBlanksAvx512(const Byte*& p, const Byte* end, Byte* o, const Byte* twoB
         }
         const Mask stays = k.letters | withLetter;
         const __m512i out = _mm512_mask_blend_epi8(stays, _mm512_mask_blend_epi8(isBreak, spaces, breaks), in);
-        const Mask keep = (stays | (k.starts & ~k.marks) | spaced) & k.take;
+        const Mask keep = (stays | (k.starts & ~k.marks) | spaced) & ~f.droppedLf & k.take;
         _mm512_storeu_si512(o, _mm512_maskz_compress_epi8(keep, out));
         o += __builtin_popcountll(keep);
         const int last = k.taken - 1;
         b = Bit(stays, last) ? Before::Letter : Bit(isBreak, last) && crBreaks ? Before::Nothing : Before::Blank;
+        afterCr = Bit(f.cr, last);
         p += k.taken;
     }
-    before = b;
+    state = {b, afterCr};
     return o;
 }
 
-Byte* CollapseSpacesAvx512(const Byte*& p, const Byte* end, Byte* o, bool& afterSpace) {
+template <bool Folding>
+Byte* CollapseSpaces(const Byte*& p, const Byte* end, Byte* o, walk::SpacesState& state) {
     const __m512i spaces = Bytes(' ');
+    bool afterSpace = state.afterSpace, afterCr = state.afterCr;
     while (end - p >= 64) {
         const __m512i in = _mm512_loadu_si512(p);
+        const Folded f = Folding ? Fold(in, afterCr) : Folded{};
         const Mask space = _mm512_cmpeq_epi8_mask(in, spaces);
-        const Mask keep = ~(space & ((space << 1) | Mask{afterSpace}));  // a space after a space goes
-        _mm512_storeu_si512(o, _mm512_maskz_compress_epi8(keep, in));
+        const Mask keep = ~(space & ((space << 1) | Mask{afterSpace})) & ~f.droppedLf;  // a space after a space goes
+        const __m512i out = Folding ? _mm512_mask_blend_epi8(f.cr, in, Bytes('\n')) : in;
+        _mm512_storeu_si512(o, _mm512_maskz_compress_epi8(keep, out));
         o += __builtin_popcountll(keep);
-        afterSpace = space >> 63;
+        afterSpace = space >> 63, afterCr = Bit(f.cr, 63);
         p += 64;
     }
+    state = {afterSpace, afterCr};
     return o;
+}
+
+}  // namespace
+
+Byte* ConvertAvx512(const Byte*& p, const Byte* end, Byte* o, const Byte* twoByte, const Byte* threeByte,
+                    walk::ConvertState& state, walk::Breaks breaks) {
+    const Tables t = LoadTables(twoByte, threeByte);
+    return breaks == walk::Breaks::Fold ? Convert<true>(p, end, o, t, state) : Convert<false>(p, end, o, t, state);
+}
+
+Byte* MapBlanksAvx512(const Byte*& p, const Byte* end, Byte* o, const Byte* twoByte, const Byte* threeByte,
+                      Byte lineBreak, walk::CleanState& state, walk::Breaks breaks) {
+    const Tables t = LoadTables(twoByte, threeByte);
+    return breaks == walk::Breaks::Fold ? MapBlanks<true>(p, end, o, t, '\n', state)
+                                        : MapBlanks<false>(p, end, o, t, lineBreak, state);
+}
+
+Byte* CollapseSpacesAvx512(const Byte*& p, const Byte* end, Byte* o, walk::SpacesState& state, walk::Breaks breaks) {
+    return breaks == walk::Breaks::Fold ? CollapseSpaces<true>(p, end, o, state) : CollapseSpaces<false>(p, end, o, state);
+}
+
+// UTF-8 validation after Keiser and Lemire, as in CheckUtf8Avx2 (simd_avx2.cpp), 64 bytes at a
+// time: the bytes one, two and three before each come from the block before through a permute.
+const Byte* CheckUtf8Avx512(const Byte* p, const Byte* end) {
+    constexpr char TooShort = 1 << 0, TooLong = 1 << 1, Overlong3 = 1 << 2, TooLarge = 1 << 3, Surrogate = 1 << 4,
+                   Overlong2 = 1 << 5, TooLarge1000 = 1 << 6, Overlong4 = 1 << 6, TwoConts = static_cast<char>(1 << 7),
+                   Carry = TooShort | TooLong | TwoConts;
+    const char large = Carry | TooLarge | TooLarge1000;
+    const char conts8 = TooLong | Overlong2 | TwoConts | Overlong3 | TooLarge1000 | Overlong4;
+    const char conts9 = TooLong | Overlong2 | TwoConts | Overlong3 | TooLarge;
+    const char contsAB = TooLong | Overlong2 | TwoConts | Surrogate | TooLarge;
+    alignas(16) const char firstHighTable[16] = {TooLong,  TooLong,  TooLong,  TooLong,  TooLong,  TooLong,
+                                                 TooLong,  TooLong,  TwoConts, TwoConts, TwoConts, TwoConts,
+                                                 TooShort | Overlong2, TooShort, TooShort | Overlong3 | Surrogate,
+                                                 TooShort | TooLarge | TooLarge1000 | Overlong4};
+    alignas(16) const char firstLowTable[16] = {Carry | Overlong3 | Overlong2 | Overlong4, Carry | Overlong2, Carry, Carry,
+                                                Carry | TooLarge, large, large, large, large, large, large, large, large,
+                                                large | Surrogate, large, large};
+    alignas(16) const char secondHighTable[16] = {TooShort, TooShort, TooShort, TooShort, TooShort, TooShort,
+                                                  TooShort, TooShort, conts8,   conts9,   contsAB,  contsAB,
+                                                  TooShort, TooShort, TooShort, TooShort};
+    auto table = [](const char* entries) {
+        return _mm512_broadcast_i32x4(_mm_load_si128(reinterpret_cast<const __m128i*>(entries)));
+    };
+    const __m512i firstHigh = table(firstHighTable), firstLow = table(firstLowTable), secondHigh = table(secondHighTable);
+    alignas(64) Byte back1[64], back2[64], back3[64], incompleteBytes[64];
+    for (int i = 0; i < 64; ++i) {
+        back1[i] = static_cast<Byte>(63 + i), back2[i] = static_cast<Byte>(62 + i), back3[i] = static_cast<Byte>(61 + i);
+        incompleteBytes[i] = i == 61 ? 0xEF : i == 62 ? 0xDF : i == 63 ? 0xBF : 0xFF;
+    }
+    const __m512i before1 = _mm512_load_si512(back1), before2 = _mm512_load_si512(back2),
+                  before3 = _mm512_load_si512(back3), incompleteAbove = _mm512_load_si512(incompleteBytes);
+    const __m512i lowNibble = Bytes(0x0F);
+    __m512i previous = _mm512_setzero_si512(), error = _mm512_setzero_si512(), incomplete = _mm512_setzero_si512();
+    for (; end - p >= 64; p += 64) {
+        const __m512i input = _mm512_loadu_si512(p);
+        if (Ascii(input)) {
+            error = _mm512_or_si512(error, incomplete);  // a sequence cut by ASCII
+            incomplete = _mm512_setzero_si512();
+        } else {
+            const __m512i prev1 = _mm512_permutex2var_epi8(previous, before1, input);
+            const __m512i prev2 = _mm512_permutex2var_epi8(previous, before2, input);
+            const __m512i prev3 = _mm512_permutex2var_epi8(previous, before3, input);
+            const __m512i special = _mm512_and_si512(
+                _mm512_and_si512(
+                    _mm512_shuffle_epi8(firstHigh, _mm512_and_si512(_mm512_srli_epi16(prev1, 4), lowNibble)),
+                    _mm512_shuffle_epi8(firstLow, _mm512_and_si512(prev1, lowNibble))),
+                _mm512_shuffle_epi8(secondHigh, _mm512_and_si512(_mm512_srli_epi16(input, 4), lowNibble)));
+            const __m512i third = _mm512_subs_epu8(prev2, Bytes(0xE0 - 0x80));
+            const __m512i fourth = _mm512_subs_epu8(prev3, Bytes(0xF0 - 0x80));
+            const __m512i must23 = _mm512_and_si512(_mm512_or_si512(third, fourth), Bytes(0x80));
+            error = _mm512_or_si512(error, _mm512_xor_si512(must23, special));
+            incomplete = _mm512_subs_epu8(input, incompleteAbove);
+        }
+        previous = input;
+    }
+    if (_mm512_test_epi8_mask(error, error)) return nullptr;
+    // Go back to the start of a character cut at the end, if there is one.
+    for (int back = 1; back <= 3; ++back) {
+        const Byte b = p[-back];
+        if ((b & 0xC0) != 0x80) return (b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1) > back ? p - back : p;
+    }
+    return p;
 }
 
 }  // namespace velmora::simd

@@ -68,12 +68,13 @@ void LineBreakNormalizer::Feed(std::string_view piece, std::string& out) {
 }
 
 void LetterConverter::Feed(std::string_view piece, std::string& out) {
-    Append(piece, out, [this](const Byte* p, const Byte* end, Byte* o) { return kernels::Convert(p, end, o, afterLetter_); });
+    Append(piece, out,
+           [this](const Byte* p, const Byte* end, Byte* o) { return kernels::Convert(p, end, o, state_, breaks_); });
 }
 
 void SpaceCollapser::Feed(std::string_view piece, std::string& out) {
     Append(piece, out,
-           [this](const Byte* p, const Byte* end, Byte* o) { return kernels::CollapseSpaces(p, end, o, afterSpace_); });
+           [this](const Byte* p, const Byte* end, Byte* o) { return kernels::CollapseSpaces(p, end, o, state_, breaks_); });
 }
 
 void Pipeline::Add(std::unique_ptr<TextStage> stage) {
@@ -98,13 +99,15 @@ void Pipeline::Run(std::size_t first, std::string_view text, bool finish) {
 }
 
 void AddOperations(Pipeline& pipeline, std::span<const Operation> operations, LineBreak output) {
-    pipeline.Add(std::make_unique<LineBreakNormalizer>(LineBreak::Lf));
+    if (operations.empty()) pipeline.Add(std::make_unique<LineBreakNormalizer>(LineBreak::Lf));
+    walk::Breaks breaks = walk::Breaks::Fold;  // the first operation reads the text as it comes
     for (const Operation operation : operations) {
         switch (operation) {
-            case Operation::Convert: pipeline.Add(std::make_unique<LetterConverter>()); break;
-            case Operation::Clean: pipeline.Add(std::make_unique<Cleaner>(LineBreak::Lf)); break;
-            case Operation::Spaces: pipeline.Add(std::make_unique<SpaceCollapser>()); break;
+            case Operation::Convert: pipeline.Add(std::make_unique<LetterConverter>(breaks)); break;
+            case Operation::Clean: pipeline.Add(std::make_unique<Cleaner>(LineBreak::Lf, breaks)); break;
+            case Operation::Spaces: pipeline.Add(std::make_unique<SpaceCollapser>(breaks)); break;
         }
+        breaks = walk::Breaks::AsTheyAre;
     }
     if (output == LineBreak::CrLf) pipeline.Add(std::make_unique<LineBreakNormalizer>(LineBreak::CrLf));
 }

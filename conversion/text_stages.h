@@ -11,6 +11,7 @@
 
 #include "cleaner.h"
 #include "text_stage.h"
+#include "walks.h"
 
 namespace velmora {
 
@@ -26,21 +27,27 @@ private:
 };
 
 // Every table letter as its capital; the combining diacritical marks that follow a letter go.
+// Folding, it also takes line breaks of any kind and writes each as one LF.
 class LetterConverter final : public TextStage {
 public:
+    explicit LetterConverter(walk::Breaks breaks = walk::Breaks::AsTheyAre) : breaks_(breaks) {}
     void Feed(std::string_view piece, std::string& out) override;
 
 private:
-    bool afterLetter_ = false;
+    walk::Breaks breaks_;
+    walk::ConvertState state_;
 };
 
-// Every run of spaces as one space.
+// Every run of spaces as one space. Folding, it also takes line breaks of any kind and writes
+// each as one LF.
 class SpaceCollapser final : public TextStage {
 public:
+    explicit SpaceCollapser(walk::Breaks breaks = walk::Breaks::AsTheyAre) : breaks_(breaks) {}
     void Feed(std::string_view piece, std::string& out) override;
 
 private:
-    bool afterSpace_ = false;
+    walk::Breaks breaks_;
+    walk::SpacesState state_;
 };
 
 // Stages run one after another on a text given in pieces; what comes out of the last one
@@ -67,9 +74,10 @@ private:
 
 enum class Operation { Convert, Clean, Spaces };
 
-// The stages of velmora-cli: line breaks of any kind as single LFs (none of the operations
-// depends on their form, and Clean treats each LF as it treats a CR LF), the operations in the
-// order given, and at the end the line breaks in the form `output`.
+// The stages of velmora-cli: the operations in the order given, the first of them taking line
+// breaks of any kind as single LFs (none of the operations depends on their form, and Clean
+// treats each LF as it treats a CR LF), and at the end the line breaks in the form `output`.
+// With no operation, only the line breaks change.
 void AddOperations(Pipeline& pipeline, std::span<const Operation> operations, LineBreak output);
 
 }  // namespace velmora

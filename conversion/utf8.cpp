@@ -93,10 +93,10 @@ bool IsValidUtf8(std::string_view text) {
     const unsigned char* p = reinterpret_cast<const unsigned char*>(text.data());
     const unsigned char* const end = p + text.size();
 #if defined(VELMORA_X86_KERNELS)
-    if (ActivePath() != CpuPath::Plain && end - p >= 32) {  // every vector path of x86-64 has AVX2
-        p = simd::CheckUtf8Avx2(p, end);
-        if (!p) return false;
-    }
+    const CpuPath path = ActivePath();
+    if (path == CpuPath::Avx512 && end - p >= 64) p = simd::CheckUtf8Avx512(p, end);
+    else if (path == CpuPath::Avx2 && end - p >= 32) p = simd::CheckUtf8Avx2(p, end);
+    if (!p) return false;
 #endif
     return IsValidUtf8Stepwise(p, end);
 }

@@ -12,6 +12,7 @@ namespace velmora::walk {
 namespace {
 
 constexpr std::uint64_t Ones = 0x0101010101010101ULL, High = Ones * 0x80, Low7 = Ones * 0x7F;
+constexpr std::uint64_t Crs = Ones * '\r', Spaces = Ones * ' ';
 
 inline std::uint64_t Load8(const Byte* p) {
     std::uint64_t word;
@@ -48,21 +49,45 @@ Character Look(const Byte* p, const Byte* end) {
 
 const auto& Tables = letters_detail::TheByteTables;
 
-}  // namespace
+// Copies the run of ASCII at `p` (one byte at least), each byte through `map`, eight at a time
+// through `map8` where it can; when folding, a CR goes as an LF and the LF right after a CR goes.
+template <bool Fold, typename Map8, typename Map1>
+inline void AsciiRun(const Byte*& p, const Byte* end, Byte*& o, bool& afterCr, Map8 map8, Map1 map) {
+    for (;;) {
+        if (!(Fold && afterCr)) {
+            for (; end - p >= 8; p += 8, o += 8) {
+                const std::uint64_t word = Load8(p);
+                if (word & High) break;
+                if (Fold && ZeroBytes(word ^ Crs)) break;
+                Store8(o, map8(word));
+            }
+        }
+        if (p == end || *p >= 0x80) return;
+        Byte c = *p++;
+        if (Fold) {
+            if (c == '\n' && afterCr) {
+                afterCr = false;
+                continue;
+            }
+            afterCr = c == '\r';
+            if (afterCr) c = '\n';
+        }
+        *o++ = map(c);
+    }
+}
 
-Byte* Convert(const Byte* p, const Byte* end, Byte* o, bool& afterLetter) {
-    bool after = afterLetter;
+template <bool Fold>
+Byte* ConvertWalk(const Byte* p, const Byte* end, Byte* o, ConvertState& state) {
+    bool after = state.afterLetter, afterCr = state.afterCr;
     while (p < end) {
         const Byte lead = *p;
         if (lead < 0x80) {
             after = false;
-            for (; end - p >= 8; p += 8, o += 8) {
-                const std::uint64_t word = Load8(p);
-                if (word & High) break;
-                Store8(o, word);
-            }
-            while (p < end && *p < 0x80) *o++ = *p++;
-        } else if ((lead & 0xFE) == 0xCE && end - p >= 2 && IsContinuation(p[1])) {
+            AsciiRun<Fold>(p, end, o, afterCr, [](std::uint64_t w) { return w; }, [](Byte c) { return c; });
+            continue;
+        }
+        afterCr = false;
+        if ((lead & 0xFE) == 0xCE && end - p >= 2 && IsContinuation(p[1])) {
             const Byte capital = Tables.twoByte[((lead & 1) << 6) | (p[1] & 0x3F)];
             o[0] = capital ? 0xCE : lead;
             o[1] = capital ? capital : p[1];
@@ -89,14 +114,16 @@ Byte* Convert(const Byte* p, const Byte* end, Byte* o, bool& afterLetter) {
             after = after && character.attaches;
         }
     }
-    afterLetter = after;
+    state = {after, afterCr};
     return o;
 }
 
-Byte* MapBlanks(const Byte* p, const Byte* end, Byte* o, Byte lineBreak, Before& before) {
+template <bool Fold>
+Byte* MapBlanksWalk(const Byte* p, const Byte* end, Byte* o, Byte lineBreak, CleanState& state) {
     const Before afterBreak = lineBreak == '\r' ? Before::Nothing : Before::Blank;
-    const std::uint64_t breaks = Ones * lineBreak, spaces = Ones * ' ';
-    Before b = before;
+    const std::uint64_t breaks = Ones * lineBreak;
+    Before b = state.before;
+    bool afterCr = state.afterCr;
     // What attaches to the character before: stays with a letter, goes with a space, and
     // becomes a space of its own after a line break or at the start.
     auto attached = [&](std::size_t length) {
@@ -122,15 +149,18 @@ Byte* MapBlanks(const Byte* p, const Byte* end, Byte* o, Byte lineBreak, Before&
     while (p < end) {
         const Byte lead = *p;
         if (lead < 0x80) {
-            for (; end - p >= 8; p += 8, o += 8) {
-                const std::uint64_t word = Load8(p);
-                if (word & High) break;
-                const std::uint64_t isBreak = (ZeroBytes(word ^ breaks) >> 7) * 0xFF;
-                Store8(o, (breaks & isBreak) | (spaces & ~isBreak));
-            }
-            for (; p < end && *p < 0x80; ++p) *o++ = *p == lineBreak ? lineBreak : ' ';
-            b = p[-1] == lineBreak ? afterBreak : Before::Blank;
-        } else if ((lead & 0xFE) == 0xCE && end - p >= 2 && IsContinuation(p[1])) {
+            AsciiRun<Fold>(
+                p, end, o, afterCr,
+                [breaks](std::uint64_t word) {
+                    const std::uint64_t isBreak = (ZeroBytes(word ^ breaks) >> 7) * 0xFF;
+                    return (breaks & isBreak) | (Spaces & ~isBreak);
+                },
+                [lineBreak](Byte c) { return c == lineBreak ? lineBreak : Byte{' '}; });
+            b = p[-1] == lineBreak || (Fold && p[-1] == '\r') ? afterBreak : Before::Blank;
+            continue;
+        }
+        afterCr = false;
+        if ((lead & 0xFE) == 0xCE && end - p >= 2 && IsContinuation(p[1])) {
             letterOrBlank(2, Tables.twoByte[((lead & 1) << 6) | (p[1] & 0x3F)] != 0);
         } else if (lead == 0xE1 && end - p >= 3 && (p[1] & 0xFC) == 0xBC && IsContinuation(p[2])) {
             letterOrBlank(3, Tables.threeByte[((p[1] & 3) << 6) | (p[2] & 0x3F)] != 0);
@@ -142,17 +172,17 @@ Byte* MapBlanks(const Byte* p, const Byte* end, Byte* o, Byte lineBreak, Before&
             else letterOrBlank(character.length, false);
         }
     }
-    before = b;
+    state = {b, afterCr};
     return o;
 }
 
-Byte* CollapseSpaces(const Byte* p, const Byte* end, Byte* o, bool& afterSpace) {
-    const std::uint64_t spaces = Ones * ' ';
-    bool after = afterSpace;
+template <bool Fold>
+Byte* CollapseSpacesWalk(const Byte* p, const Byte* end, Byte* o, SpacesState& state) {
+    bool after = state.afterSpace, afterCr = state.afterCr;
     while (p < end) {
-        if (end - p >= 8) {
+        if (end - p >= 8 && !(Fold && afterCr)) {
             const std::uint64_t word = Load8(p);
-            if (!ZeroBytes(word ^ spaces)) {  // no space among the eight
+            if (!ZeroBytes(word ^ Spaces) && !(Fold && ZeroBytes(word ^ Crs))) {  // nothing to do among the eight
                 Store8(o, word);
                 o += 8, p += 8;
                 after = false;
@@ -160,14 +190,39 @@ Byte* CollapseSpaces(const Byte* p, const Byte* end, Byte* o, bool& afterSpace) 
             }
         }
         for (const Byte* const stop = end - p >= 8 ? p + 8 : end; p < stop; ++p) {
-            const bool space = *p == ' ';
-            *o = *p;
+            Byte c = *p;
+            if (Fold) {
+                if (c == '\n' && afterCr) {
+                    afterCr = false;
+                    continue;
+                }
+                afterCr = c == '\r';
+                if (afterCr) c = '\n';
+            }
+            const bool space = c == ' ';
+            *o = c;
             o += !(space && after);
             after = space;
         }
     }
-    afterSpace = after;
+    state = {after, afterCr};
     return o;
+}
+
+}  // namespace
+
+Byte* Convert(const Byte* p, const Byte* end, Byte* o, ConvertState& state, Breaks breaks) {
+    return breaks == Breaks::Fold ? ConvertWalk<true>(p, end, o, state) : ConvertWalk<false>(p, end, o, state);
+}
+
+Byte* MapBlanks(const Byte* p, const Byte* end, Byte* o, Byte lineBreak, CleanState& state, Breaks breaks) {
+    return breaks == Breaks::Fold ? MapBlanksWalk<true>(p, end, o, '\n', state)
+                                  : MapBlanksWalk<false>(p, end, o, lineBreak, state);
+}
+
+Byte* CollapseSpaces(const Byte* p, const Byte* end, Byte* o, SpacesState& state, Breaks breaks) {
+    return breaks == Breaks::Fold ? CollapseSpacesWalk<true>(p, end, o, state)
+                                  : CollapseSpacesWalk<false>(p, end, o, state);
 }
 
 }  // namespace velmora::walk

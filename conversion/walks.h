@@ -8,6 +8,9 @@
 // in pieces gives what it gives walked whole. Bytes that are not UTF-8 go through as
 // characters of their own (each maximal ill-formed part is one), so any input is safe.
 //
+// A walk that folds line breaks takes them of any kind (CR LF, lone CR, lone LF) and writes
+// each as one LF: velmora-cli's first operation does, so that the text is read only once.
+//
 // This header declares functions only: the vector kernels' files include it, and an inline
 // function compiled there could stand in for a plain one everywhere.
 #pragma once
@@ -18,11 +21,17 @@ namespace velmora::walk {
 
 using Byte = unsigned char;
 
+// Whether a walk folds line breaks into single LFs.
+enum class Breaks : std::uint8_t { AsTheyAre, Fold };
+
 // Convert: every table letter as its capital, and the combining diacritical marks (U+0300 …
 // U+036F) that follow a letter dropped, also when other attaching characters come between.
-// `afterLetter`: the last character that attached to nothing was a letter, and only attaching
-// characters followed it.
-Byte* Convert(const Byte* p, const Byte* end, Byte* o, bool& afterLetter);
+struct ConvertState {
+    bool afterLetter = false;  // the last character that attached to nothing was a letter, and only
+                               // attaching characters followed it
+    bool afterCr = false;      // folding: the last byte was a CR, written as an LF
+};
+Byte* Convert(const Byte* p, const Byte* end, Byte* o, ConvertState& state, Breaks breaks);
 
 // What the first half of Clean last wrote for a character that attaches to nothing.
 enum class Before : std::uint8_t {
@@ -32,12 +41,20 @@ enum class Before : std::uint8_t {
 };
 
 // The first half of Clean: every table letter, and what attaches to it, as it is; the byte
-// `lineBreak` (CR or LF) as it is; any other character, with what attaches to it, as one space.
-// After a CR the state is Nothing; after an LF, which Clean follows with a space of its own,
-// Blank.
-Byte* MapBlanks(const Byte* p, const Byte* end, Byte* o, Byte lineBreak, Before& before);
+// `lineBreak` (CR or LF; LF when folding) as it is; any other character, with what attaches to
+// it, as one space. After a CR the state is Nothing; after an LF, which Clean follows with a
+// space of its own, Blank.
+struct CleanState {
+    Before before = Before::Nothing;
+    bool afterCr = false;
+};
+Byte* MapBlanks(const Byte* p, const Byte* end, Byte* o, Byte lineBreak, CleanState& state, Breaks breaks);
 
 // Spaces: every space (U+0020) that follows a space goes.
-Byte* CollapseSpaces(const Byte* p, const Byte* end, Byte* o, bool& afterSpace);
+struct SpacesState {
+    bool afterSpace = false;
+    bool afterCr = false;
+};
+Byte* CollapseSpaces(const Byte* p, const Byte* end, Byte* o, SpacesState& state, Breaks breaks);
 
 }  // namespace velmora::walk

@@ -67,7 +67,11 @@ std::vector<Named> Pipelines() {
              AddOperations(pipeline, operations, LineBreak::CrLf);
          }},
         {"clean before convert", of({normalizeLf, cleanLf, convert, spaces})},
-        {"clean keeping few blanks in memory", of({normalizeLf, [] { return std::make_unique<Cleaner>(LineBreak::Lf, 3); }})},
+        {"clean keeping few blanks in memory",
+         of({normalizeLf, [] { return std::make_unique<Cleaner>(LineBreak::Lf, walk::Breaks::AsTheyAre, 3); }})},
+        {"convert folding line breaks", of({[] { return std::make_unique<LetterConverter>(walk::Breaks::Fold); }})},
+        {"clean folding line breaks", of({[] { return std::make_unique<Cleaner>(LineBreak::Lf, walk::Breaks::Fold); }})},
+        {"spaces folding line breaks", of({[] { return std::make_unique<SpaceCollapser>(walk::Breaks::Fold); }})},
     };
 }
 
@@ -126,6 +130,41 @@ TEST(TextStages, WholeTextStagesAreTheOperations) {
     }
 }
 
+// A stage that folds line breaks gives what the same stage gives on the text with its line
+// breaks made single LFs first: on every path, whole and in pieces, long texts and short.
+TEST(TextStages, FoldingLineBreaksIsNormalisingThem) {
+    auto stage = [](int which, walk::Breaks breaks) -> std::unique_ptr<TextStage> {
+        if (which == 0) return std::make_unique<LetterConverter>(breaks);
+        if (which == 1) return std::make_unique<Cleaner>(LineBreak::Lf, breaks);
+        return std::make_unique<SpaceCollapser>(breaks);
+    };
+    std::mt19937 random(46);
+    std::bernoulli_distribution cut(0.05);
+    for (int round = 0; round < 400; ++round) {
+        std::string text = testing_texts::RandomText(random, round % 4 ? 16 : 600);
+        if (round % 8 == 0) text = std::string(round % 64, 'x') + "\r\n\r\r\n\n" + text + "\r";
+        const std::vector<std::size_t> boundaries = CharacterBoundaries(text);
+        std::vector<std::size_t> cuts;
+        for (const std::size_t at : boundaries) {
+            if (cut(random)) cuts.push_back(at);
+        }
+        for (int which = 0; which < 3; ++which) {
+            const std::string expected = InPieces(
+                [&](Pipeline& pipeline) {
+                    pipeline.Add(std::make_unique<LineBreakNormalizer>(LineBreak::Lf));
+                    pipeline.Add(stage(which, walk::Breaks::AsTheyAre));
+                },
+                text, {});
+            auto folding = [&](Pipeline& pipeline) { pipeline.Add(stage(which, walk::Breaks::Fold)); };
+            for (const CpuPath path : AvailablePaths()) {
+                testing_paths::UsingPath using_(path);
+                ASSERT_EQ(InPieces(folding, text, {}), expected) << which << " " << PathName(path) << " " << testing::PrintToString(text);
+                ASSERT_EQ(InPieces(folding, text, cuts), expected) << which << " " << PathName(path) << " " << testing::PrintToString(text);
+            }
+        }
+    }
+}
+
 // velmora-cli keeps line breaks as single LFs while it works and Clean treats each LF as
 // the window's Clean treats a CR LF: the result is the same but for the line breaks' form.
 TEST(TextStages, CleanOnLfLinesIsCleanOnCrLfLines) {
@@ -157,7 +196,7 @@ TEST(TextStages, LongRunsOfBlanksAreWrittenWhenALetterFollows) {
     EXPECT_EQ(InPieces(make, text, cuts), expected);
     EXPECT_EQ(InPieces(make, tail, cuts), "α");
     // The same with the blanks waiting in a temporary file.
-    auto spilling = [](Pipeline& pipeline) { pipeline.Add(std::make_unique<Cleaner>(LineBreak::Lf, 64)); };
+    auto spilling = [](Pipeline& pipeline) { pipeline.Add(std::make_unique<Cleaner>(LineBreak::Lf, walk::Breaks::AsTheyAre, 64)); };
     EXPECT_EQ(InPieces(spilling, text, cuts), expected);
     EXPECT_EQ(InPieces(spilling, tail, cuts), "α");
 }
