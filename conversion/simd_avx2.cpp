@@ -232,7 +232,15 @@ struct Block {
     int taken;
 };
 
-[[gnu::always_inline]] inline Block Look(const Tables& t, V in) {
+// How many bytes of the block at `p` to take: all but a character cut at its end. Worked out
+// from the last three bytes alone, apart from the vector work, so that the next block's address
+// is known early. (On bytes that are not UTF-8 it still takes 61 at least.)
+inline int Taken(const Byte* p) {
+    const Byte last = p[63], second = p[62], third = p[61];
+    return last >= 0xC0 ? 63 : second >= 0xE0 ? 62 : third >= 0xF0 ? 61 : 64;
+}
+
+[[gnu::always_inline]] inline Block Look(const Tables& t, V in, int taken) {
     Block k;
     const V prev1 = Back<1>(in), prev2 = Back<2>(in);
     const V continuationV = Each(in, [](__m256i x) { return _mm256_cmpgt_epi8(Bytes(-64), x); });
@@ -274,9 +282,8 @@ struct Block {
     const Mask simpleSecond = (Equal(prev1, 0xE1) & Within(in, 0xB8, 0xBF)) | (Equal(prev1, 0xE2) & Within(in, 0x80, 0x82));
     k.hard = k.starts & ~simpleLead & ~(simpleSecond >> 1);
 
-    const Mask lastStarts = k.starts >> 60;
-    k.taken = lastStarts ? 60 + (63 - __builtin_clzll(lastStarts)) : 60;
-    k.take = (Mask{1} << k.taken) - 1;
+    k.taken = taken;
+    k.take = taken == 64 ? ~Mask{0} : (Mask{1} << taken) - 1;
     return k;
 }
 
@@ -319,7 +326,7 @@ Byte* ConvertBlocks(const Byte*& p, const Byte* end, Byte* o, const Tables& t, w
             after = false, afterCr = Bit(f.cr, 63);
             continue;
         }
-        const Block k = Look(t, in);
+        const Block k = Look(t, in, Taken(p));
         if (k.hard & k.take) {
             walk::ConvertState walked{after, afterCr};
             o = walk::Convert(p, p + k.taken, o, walked, Folding ? walk::Breaks::Fold : walk::Breaks::AsTheyAre);
@@ -362,7 +369,7 @@ Byte* MapBlanksBlocks(const Byte*& p, const Byte* end, Byte* o, const Tables& t,
             afterCr = Bit(f.cr, 63);
             continue;
         }
-        const Block k = Look(t, in);
+        const Block k = Look(t, in, Taken(p));
         if (k.hard & k.take) {
             walk::CleanState walked{b, afterCr};
             o = walk::MapBlanks(p, p + k.taken, o, lineBreak, walked, Folding ? walk::Breaks::Fold : walk::Breaks::AsTheyAre);

@@ -48,8 +48,16 @@ inline Mask Within(__m512i in, int low, int high) {
     return _mm512_cmple_epu8_mask(_mm512_sub_epi8(in, Bytes(low)), Bytes(high - low));
 }
 
+// How many bytes of the block at `p` to take: all but a character cut at its end. Worked out
+// from the last three bytes alone, apart from the vector work, so that the next block's address
+// is known early. (On bytes that are not UTF-8 it still takes 61 at least.)
+inline int Taken(const Byte* p) {
+    const Byte last = p[63], second = p[62], third = p[61];
+    return last >= 0xC0 ? 63 : second >= 0xE0 ? 62 : third >= 0xF0 ? 61 : 64;
+}
+
 // Inlined: a block returned through memory costs more than the work itself.
-[[gnu::always_inline]] inline Block Look(const Tables& t, __m512i in) {
+[[gnu::always_inline]] inline Block Look(const Tables& t, __m512i in, int taken) {
     Block k;
     const __m512i prev1 = _mm512_permutexvar_epi8(t.before1, in);  // byte i - 1 at i
     const __m512i prev2 = _mm512_permutexvar_epi8(t.before2, in);  // byte i - 2 at i
@@ -90,11 +98,8 @@ inline Mask Within(__m512i in, int low, int high) {
                               (_mm512_cmpeq_epi8_mask(prev1, Bytes(0xE2)) & Within(in, 0x80, 0x82));
     k.hard = k.starts & ~(simpleLead & ~Within(in, 0xC0, 0xC1)) & ~(simpleSecond >> 1);
 
-    // Take the characters that start before the last start among bytes 60 to 63: they end
-    // within the block. (Four continuation bytes in a row are ill-formed: take 60 then.)
-    const Mask lastStarts = k.starts >> 60;
-    k.taken = lastStarts ? 60 + (63 - __builtin_clzll(lastStarts)) : 60;
-    k.take = (Mask{1} << k.taken) - 1;
+    k.taken = taken;
+    k.take = taken == 64 ? ~Mask{0} : (Mask{1} << taken) - 1;
     return k;
 }
 
@@ -139,7 +144,7 @@ Byte* Convert(const Byte*& p, const Byte* end, Byte* o, const Tables& t, walk::C
             after = false, afterCr = Bit(f.cr, 63);
             continue;
         }
-        const Block k = Look(t, in);
+        const Block k = Look(t, in, Taken(p));
         if (k.hard & k.take) {
             walk::ConvertState walked{after, afterCr};
             o = walk::Convert(p, p + k.taken, o, walked, Folding ? walk::Breaks::Fold : walk::Breaks::AsTheyAre);
@@ -183,7 +188,7 @@ Byte* MapBlanks(const Byte*& p, const Byte* end, Byte* o, const Tables& t, Byte 
             afterCr = Bit(f.cr, 63);
             continue;
         }
-        const Block k = Look(t, in);
+        const Block k = Look(t, in, Taken(p));
         if (k.hard & k.take) {
             walk::CleanState walked{b, afterCr};
             o = walk::MapBlanks(p, p + k.taken, o, lineBreak, walked, Folding ? walk::Breaks::Fold : walk::Breaks::AsTheyAre);
