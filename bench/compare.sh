@@ -1,43 +1,82 @@
 #!/usr/bin/env bash
-# compare.sh VELMORA_CLI MAKE_CORPUS [MEGABYTES]
-# Times velmora-cli beside ICU's uconv and tr on the same polytonic text: best of three
-# runs each, reading the file and writing to /dev/null.
+# compare.sh VELMORA_CLI MAKE_CORPUS [MEGABYTES [ROUNDS]]
+#
+# velmora-cli beside tr (and cat, and ICU's uconv once) on the same files: a polytonic text and
+# a mixed one (English with Greek words, line breaks of every kind), each operation on every
+# code path this processor has (VELMORA_CPU). Each figure is the median wall time of ROUNDS
+# runs, the commands of a row taking turns, reading the file and writing to /dev/null; the
+# table gives each as a ratio to `tr a b` on the same file.
 set -euo pipefail
-cli=$1 make_corpus=$2 megabytes=${3:-50}
+cli=$1 make_corpus=$2 megabytes=${3:-50} rounds=${4:-7}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-corpus=$work/corpus.txt
-"$make_corpus" "$megabytes" "$corpus"
-bytes=$(stat -c %s "$corpus")
 
-best() {  # best wall time in seconds of three runs of "$@" < corpus > /dev/null
-  local best=
-  for _ in 1 2 3; do
-    local start end
-    start=$(date +%s.%N)
-    "$@" < "$corpus" > /dev/null
-    end=$(date +%s.%N)
-    best=$(echo "$start $end ${best:-1e9}" | awk '{ t = $2 - $1; print (t < $3 ? t : $3) }')
+paths=()
+for path in plain avx2 avx512 neon; do
+  VELMORA_CPU=$path "$cli" < /dev/null > /dev/null 2>&1 && paths+=("$path")
+done
+
+seconds() {  # wall time of one run of "$@" < $input > $output
+  local start end
+  start=$(date +%s%N)
+  "$@" < "$input" > "$output"
+  end=$(date +%s%N)
+  echo $(( end - start ))
+}
+
+median() { sort -n | awk '{ t[NR] = $1 } END { print t[int((NR + 1) / 2)] / 1e9 }'; }
+
+operations=("--convert" "--clean" "--spaces" "--convert --clean --spaces")
+for kind in polytonic mixed; do
+  input=$work/$kind.txt output=/dev/null
+  "$make_corpus" "$kind" "$megabytes" "$input"
+  bytes=$(stat -c %s "$input")
+  echo
+  echo "== $kind text, $((bytes / 1000000)) MB: median seconds of $rounds runs, and the ratio to tr a b"
+  # Every command of the text in turn, round after round, so that a busy moment hits all alike.
+  declare -A runs=()
+  for ((round = 0; round < rounds; ++round)); do
+    runs[tr]+="$(seconds tr a b) "
+    runs[cat]+="$(seconds cat) "
+    for path in "${paths[@]}"; do
+      for op in "${operations[@]}"; do
+        # shellcheck disable=SC2086
+        runs["$path $op"]+="$(VELMORA_CPU=$path seconds "$cli" $op) "
+      done
+    done
   done
-  echo "$best"
-}
+  tr=$(tr ' ' '\n' <<< "${runs[tr]}" | grep . | median)
+  printf '%-34s' "velmora-cli"
+  for path in "${paths[@]}"; do printf '%18s' "$path"; done
+  echo
+  for op in "${operations[@]}"; do
+    printf '%-34s' "$op"
+    for path in "${paths[@]}"; do
+      t=$(tr ' ' '\n' <<< "${runs["$path $op"]}" | grep . | median)
+      awk -v t="$t" -v r="$tr" 'BEGIN { printf "%9.3f s %5.2f×", t, t / r }'
+    done
+    echo
+  done
+  cat=$(tr ' ' '\n' <<< "${runs[cat]}" | grep . | median)
+  awk -v t="$tr" -v c="$cat" 'BEGIN { printf "tr a b %.3f s; cat > /dev/null %.3f s (%.2f× tr)\n", t, c, c / t }'
 
-printf '%-58s %10s %10s\n' "command ($((bytes / 1000000)) MB of polytonic text)" seconds MB/s
-declare -A seconds
-run() {
-  local name=$1; shift
-  seconds[$name]=$(best "$@")
-  awk -v n="$name" -v t="${seconds[$name]}" -v b="$bytes" 'BEGIN { printf "%-58s %10.3f %10.1f\n", n, t, b / t / 1e6 }'
-}
-run "velmora-cli --convert" "$cli" --convert
-run "velmora-cli --clean" "$cli" --clean
-run "velmora-cli --spaces" "$cli" --spaces
-run "velmora-cli --convert --clean --spaces" "$cli" --convert --clean --spaces
-run "tr a b" tr a b
+  # Writing a real file: velmora-cli --convert FILE > out beside cat FILE > out.
+  output=$work/out.txt
+  convert=() copy=()
+  for ((round = 0; round < rounds; ++round)); do
+    copy+=("$(seconds cat "$input")")
+    convert+=("$(seconds "$cli" --convert "$input")")
+  done
+  c=$(printf '%s\n' "${copy[@]}" | median) v=$(printf '%s\n' "${convert[@]}" | median)
+  awk -v c="$c" -v v="$v" 'BEGIN { printf "to a file: velmora-cli --convert FILE > out %.3f s, cat FILE > out %.3f s: %.2f×\n", v, c, v / c }'
+  rm -f "$output"
+  unset runs
+done
+
 if command -v uconv > /dev/null; then
-  run "uconv ::NFD; [:Mn:] > ; ::Upper; ::NFC;" uconv -f utf-8 -t utf-8 -x '::NFD; [:Mn:] > ; ::Upper; ::NFC;'
-  awk -v u="${seconds["uconv ::NFD; [:Mn:] > ; ::Upper; ::NFC;"]}" -v c="${seconds["velmora-cli --convert"]}" \
-    'BEGIN { printf "velmora-cli --convert is %.0f times as fast as uconv\n", u / c }'
+  input=$work/polytonic.txt output=/dev/null
+  u=$(seconds uconv -f utf-8 -t utf-8 -x '::NFD; [:Mn:] > ; ::Upper; ::NFC;')
+  v=$(seconds "$cli" --convert)
+  awk -v u="$u" -v v="$v" 'BEGIN { printf "\nuconv (NFD, marks removed, upper case, NFC) on the polytonic text: %.2f s, %.0f times velmora-cli --convert\n", u / 1e9, u / v }'
 fi
-awk -v t="${seconds["tr a b"]}" -v c="${seconds["velmora-cli --convert"]}" \
-  'BEGIN { printf "velmora-cli --convert takes %.2f times as long as tr a b\n", c / t }'
+echo "(paths: ${paths[*]}; $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //'))"

@@ -56,4 +56,40 @@ inline std::string PolytonicText(std::size_t bytes, unsigned seed = 1453) {
     return text;
 }
 
+// About `bytes` bytes of English with Greek words among it, as in a dictionary or a commentary:
+// about four bytes in five ASCII, and lines ending in CR LF, CR or LF, mixed.
+inline std::string MixedText(std::size_t bytes, unsigned seed = 1821) {
+    static constexpr std::string_view English[] = {
+        "the", "word", "is", "used", "by", "Homer", "of", "a", "man", "who", "and", "in", "later", "writers", "as",
+        "meaning", "with", "reference", "to", "see", "also", "cf.", "esp.", "sense", "from", "which", "that", "not",
+        "plural", "verb", "noun", "(of", "persons)", "poetry,", "prose;", "compare", "the", "form", "in", "Attic",
+    };
+    std::vector<std::string_view> greek;
+    for (std::string_view passage : Passages) {
+        while (!passage.empty()) {
+            const std::size_t space = passage.find(' ');
+            greek.push_back(passage.substr(0, space));
+            passage.remove_prefix(space == std::string_view::npos ? passage.size() : space + 1);
+        }
+    }
+    constexpr std::string_view Breaks[] = {"\r\n", "\r", "\n"};
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<std::size_t> pickEnglish(0, std::size(English) - 1), pickGreek(0, greek.size() - 1),
+        pickBreak(0, 2);
+    std::bernoulli_distribution isGreek(0.12);
+    std::string text;
+    text.reserve(bytes + 256);
+    std::size_t lineStart = 0;
+    while (text.size() < bytes) {
+        text += isGreek(random) ? greek[pickGreek(random)] : English[pickEnglish(random)];
+        if (text.size() - lineStart > 70) {
+            text += Breaks[pickBreak(random)];
+            lineStart = text.size();
+        } else {
+            text += ' ';
+        }
+    }
+    return text;
+}
+
 }  // namespace velmora::bench

@@ -1,18 +1,22 @@
-// make_corpus MEGABYTES FILE: writes that much polytonic text to FILE.
+// make_corpus KIND MEGABYTES FILE: writes that much text of a kind to FILE: polytonic Greek,
+// or mixed (English with Greek words, line breaks of every kind).
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
 
 #include "corpus.h"
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fputs("usage: make_corpus MEGABYTES FILE\n", stderr);
+    const std::string_view kind = argc == 4 ? argv[1] : "";
+    if (kind != "polytonic" && kind != "mixed") {
+        std::fputs("usage: make_corpus polytonic|mixed MEGABYTES FILE\n", stderr);
         return 2;
     }
-    const std::string text = velmora::bench::PolytonicText(std::strtoul(argv[1], nullptr, 10) << 20);
-    std::FILE* file = std::fopen(argv[2], "wb");
+    const std::size_t bytes = std::strtoul(argv[2], nullptr, 10) << 20;
+    const std::string text = kind == "mixed" ? velmora::bench::MixedText(bytes) : velmora::bench::PolytonicText(bytes);
+    std::FILE* file = std::fopen(argv[3], "wb");
     if (!file || std::fwrite(text.data(), 1, text.size(), file) != text.size() || std::fclose(file) != 0) {
-        std::perror(argv[2]);
+        std::perror(argv[3]);
         return 1;
     }
     return 0;
