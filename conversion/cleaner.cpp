@@ -58,7 +58,7 @@ void Cleaner::AddLineBreak() {
     pendingSpaces_ = 0;
 }
 
-void Cleaner::WriteSpaces(std::uint64_t count, std::string& out) {
+void Cleaner::WriteSpaces(std::uint64_t count, TextBuffer& out) {
     while (count) {
         const std::size_t now = static_cast<std::size_t>(std::min<std::uint64_t>(count, HandOnSize));
         out.append(now, ' ');
@@ -67,7 +67,7 @@ void Cleaner::WriteSpaces(std::uint64_t count, std::string& out) {
     }
 }
 
-void Cleaner::WriteLines(std::uint64_t spaces, std::uint64_t count, std::string& out) {
+void Cleaner::WriteLines(std::uint64_t spaces, std::uint64_t count, TextBuffer& out) {
     const std::string_view lineBreak = form_ == LineBreak::CrLf ? "\r\n" : "\n";
     for (std::uint64_t n = 0; n < count; ++n) {
         WriteSpaces(spaces, out);
@@ -76,7 +76,7 @@ void Cleaner::WriteLines(std::uint64_t spaces, std::uint64_t count, std::string&
     }
 }
 
-void Cleaner::WritePending(std::string& out) {
+void Cleaner::WritePending(TextBuffer& out) {
     std::uint64_t spaces, count;
     if (spilled_) {
         std::fflush(spilled_.get());
@@ -103,14 +103,14 @@ void Cleaner::DropPending() {
     pendingSpaces_ = 0;
 }
 
-void Cleaner::Feed(std::string_view piece, std::string& out) {
+void Cleaner::Feed(std::string_view piece, TextBuffer& out) {
     // First every letter as it is and every other character as one space, but for the line
     // break character, which stays; then the blanks are dealt with.
     const auto* p = reinterpret_cast<const walk::Byte*>(piece.data());
     const walk::Byte lineBreak = form_ == LineBreak::CrLf ? '\r' : '\n';
-    mapped_.resize(piece.size() + kernels::Slack);
-    auto* const o = reinterpret_cast<walk::Byte*>(mapped_.data());
-    mapped_.resize(static_cast<std::size_t>(kernels::MapBlanks(p, p + piece.size(), o, lineBreak, state_, breaks_) - o));
+    mapped_.clear();
+    auto* const o = reinterpret_cast<walk::Byte*>(mapped_.Room(piece.size() + kernels::Slack));
+    mapped_.Grow(static_cast<std::size_t>(kernels::MapBlanks(p, p + piece.size(), o, lineBreak, state_, breaks_) - o));
     Assemble(mapped_, out);
 }
 
@@ -127,7 +127,7 @@ void Cleaner::AddBlanks(std::string_view blanks) {
     }
 }
 
-void Cleaner::Assemble(std::string_view mapped, std::string& out) {
+void Cleaner::Assemble(std::string_view mapped, TextBuffer& out) {
     // Letters are the bytes from 0x80 up; the rest is spaces and line breaks.
     auto isLetterByte = [](char c) { return static_cast<unsigned char>(c) >= 0x80; };
     const auto first = std::find_if(mapped.begin(), mapped.end(), isLetterByte);
@@ -145,7 +145,7 @@ void Cleaner::Assemble(std::string_view mapped, std::string& out) {
     for (;;) {
         const std::size_t at = body.find(lineBreak);
         if (at == std::string_view::npos) break;
-        out.append(body.data(), at + 1);
+        out.append(body.substr(0, at + 1));
         out.push_back(after);
         body.remove_prefix(at + 1);
     }
@@ -153,6 +153,6 @@ void Cleaner::Assemble(std::string_view mapped, std::string& out) {
     AddBlanks(mapped.substr(to));
 }
 
-void Cleaner::Finish(std::string& /*out*/) { DropPending(); }  // blanks after the last letter
+void Cleaner::Finish(TextBuffer& /*out*/) { DropPending(); }  // blanks after the last letter
 
 }  // namespace velmora

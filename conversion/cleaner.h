@@ -25,16 +25,16 @@ public:
     // kind in the text it is given.
     explicit Cleaner(LineBreak form, walk::Breaks breaks = walk::Breaks::AsTheyAre, std::size_t keepInMemory = 4 << 20)
         : form_(form), breaks_(form == LineBreak::Lf ? breaks : walk::Breaks::AsTheyAre), keepInMemory_(keepInMemory) {}
-    void Feed(std::string_view piece, std::string& out) override;
-    void Finish(std::string& out) override;
+    void Feed(std::string_view piece, TextBuffer& out) override;
+    void Finish(TextBuffer& out) override;
 
 private:
     void AddLineBreak();
     void AddBlanks(std::string_view blanks);
-    void Assemble(std::string_view mapped, std::string& out);
-    void WriteSpaces(std::uint64_t count, std::string& out);
-    void WritePending(std::string& out);
-    void WriteLines(std::uint64_t spaces, std::uint64_t count, std::string& out);
+    void Assemble(std::string_view mapped, TextBuffer& out);
+    void WriteSpaces(std::uint64_t count, TextBuffer& out);
+    void WritePending(TextBuffer& out);
+    void WriteLines(std::uint64_t spaces, std::uint64_t count, TextBuffer& out);
     void DropPending();
 
     // Blanks since the last letter: written when another letter comes, dropped at the end.
@@ -56,7 +56,7 @@ private:
     std::string pendingRecords_;
     Lines pendingLines_;               // the newest run of lines
     std::uint64_t pendingSpaces_ = 0;  // after the last pending line break
-    std::string mapped_;  // the piece with every character but letters and line breaks a space
+    TextBuffer mapped_;  // the piece with every character but letters and line breaks a space
 };
 
 }  // namespace velmora

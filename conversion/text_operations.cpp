@@ -8,11 +8,10 @@ namespace velmora {
 namespace {
 
 std::string Whole(TextStage&& stage, std::string_view text) {
-    std::string result;
-    result.reserve(text.size());
+    TextBuffer result;
     stage.Feed(text, result);
     stage.Finish(result);
-    return result;
+    return std::string(result);
 }
 
 }  // namespace

@@ -6,12 +6,58 @@
 // feeding it whole gives. Pieces must end on character boundaries.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
 namespace velmora {
+
+// The bytes a stage writes. It grows without filling what it adds with zeros first: a stage
+// writes every byte it makes room for, and the text passes through megabytes at a time.
+class TextBuffer {
+public:
+    const char* data() const { return bytes_.get(); }
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    void clear() { size_ = 0; }
+    operator std::string_view() const { return {bytes_.get(), size_}; }
+
+    // Room for `count` bytes after the end, to be written and then added by Grow.
+    char* Room(std::size_t count) {
+        if (capacity_ - size_ < count) Reallocate(std::max(size_ + count, 2 * capacity_));
+        return bytes_.get() + size_;
+    }
+    void Grow(std::size_t count) { size_ += count; }
+
+    void append(std::string_view text) {
+        std::memcpy(Room(text.size()), text.data(), text.size());
+        size_ += text.size();
+    }
+    void append(std::size_t count, char c) {
+        std::memset(Room(count), c, count);
+        size_ += count;
+    }
+    void push_back(char c) {
+        *Room(1) = c;
+        ++size_;
+    }
+
+private:
+    void Reallocate(std::size_t capacity) {
+        std::unique_ptr<char[]> bytes(new char[capacity]);
+        if (size_) std::memcpy(bytes.get(), bytes_.get(), size_);
+        bytes_ = std::move(bytes);
+        capacity_ = capacity;
+    }
+
+    std::unique_ptr<char[]> bytes_;
+    std::size_t size_ = 0;
+    std::size_t capacity_ = 0;
+};
 
 // How a stage writes a line break.
 enum class LineBreak { CrLf, Lf };
@@ -19,13 +65,13 @@ enum class LineBreak { CrLf, Lf };
 class TextStage {
 public:
     virtual ~TextStage() = default;
-    virtual void Feed(std::string_view piece, std::string& out) = 0;
+    virtual void Feed(std::string_view piece, TextBuffer& out) = 0;
     // Called once after the last piece.
-    virtual void Finish(std::string& /*out*/) {}
+    virtual void Finish(TextBuffer& /*out*/) {}
 
     // Where a stage hands on what it has written so far, before its piece is done, when
     // that grows large; the callee empties `out`. Without one, `out` simply grows.
-    using Overflow = std::function<void(std::string& out)>;
+    using Overflow = std::function<void(TextBuffer& out)>;
     void SetOverflow(Overflow overflow) { overflow_ = std::move(overflow); }
 
 protected:

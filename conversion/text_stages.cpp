@@ -32,17 +32,15 @@ const char* FindCrOrLf(const char* p, const char* end) {
 
 // Runs `kernel` on `piece`, appending what it writes to `out`.
 template <typename Kernel>
-void Append(std::string_view piece, std::string& out, Kernel kernel) {
-    const std::size_t used = out.size();
-    out.resize(used + piece.size() + kernels::Slack);
+void Append(std::string_view piece, TextBuffer& out, Kernel kernel) {
     const auto* p = reinterpret_cast<const Byte*>(piece.data());
-    Byte* const o = reinterpret_cast<Byte*>(out.data()) + used;
-    out.resize(used + static_cast<std::size_t>(kernel(p, p + piece.size(), o) - o));
+    Byte* const o = reinterpret_cast<Byte*>(out.Room(piece.size() + kernels::Slack));
+    out.Grow(static_cast<std::size_t>(kernel(p, p + piece.size(), o) - o));
 }
 
 }  // namespace
 
-void LineBreakNormalizer::Feed(std::string_view piece, std::string& out) {
+void LineBreakNormalizer::Feed(std::string_view piece, TextBuffer& out) {
     const char* p = piece.data();
     const char* const end = p + piece.size();
     if (afterCr_ && p < end) {
@@ -56,7 +54,7 @@ void LineBreakNormalizer::Feed(std::string_view piece, std::string& out) {
                                 ? static_cast<const char*>(std::memchr(p, '\r', static_cast<std::size_t>(end - p)))
                                 : FindCrOrLf(p, end);
         if (!found) found = end;
-        out.append(p, found);
+        out.append(std::string_view(p, static_cast<std::size_t>(found - p)));
         if (found == end) break;
         out.append(lineBreak);
         p = found + 1;
@@ -67,19 +65,19 @@ void LineBreakNormalizer::Feed(std::string_view piece, std::string& out) {
     }
 }
 
-void LetterConverter::Feed(std::string_view piece, std::string& out) {
+void LetterConverter::Feed(std::string_view piece, TextBuffer& out) {
     Append(piece, out,
            [this](const Byte* p, const Byte* end, Byte* o) { return kernels::Convert(p, end, o, state_, breaks_); });
 }
 
-void SpaceCollapser::Feed(std::string_view piece, std::string& out) {
+void SpaceCollapser::Feed(std::string_view piece, TextBuffer& out) {
     Append(piece, out,
            [this](const Byte* p, const Byte* end, Byte* o) { return kernels::CollapseSpaces(p, end, o, state_, breaks_); });
 }
 
 void Pipeline::Add(std::unique_ptr<TextStage> stage) {
     const std::size_t next = stages_.size() + 1;
-    stage->SetOverflow([this, next](std::string& out) {
+    stage->SetOverflow([this, next](TextBuffer& out) {
         Run(next, out, false);
         out.clear();
     });
@@ -89,7 +87,7 @@ void Pipeline::Add(std::unique_ptr<TextStage> stage) {
 
 void Pipeline::Run(std::size_t first, std::string_view text, bool finish) {
     for (std::size_t i = first; i < stages_.size(); ++i) {
-        std::string& out = buffers_[i];
+        TextBuffer& out = buffers_[i];
         out.clear();
         stages_[i]->Feed(text, out);
         if (finish) stages_[i]->Finish(out);

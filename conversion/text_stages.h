@@ -19,7 +19,7 @@ namespace velmora {
 class LineBreakNormalizer final : public TextStage {
 public:
     explicit LineBreakNormalizer(LineBreak form) : form_(form) {}
-    void Feed(std::string_view piece, std::string& out) override;
+    void Feed(std::string_view piece, TextBuffer& out) override;
 
 private:
     LineBreak form_;
@@ -31,7 +31,7 @@ private:
 class LetterConverter final : public TextStage {
 public:
     explicit LetterConverter(walk::Breaks breaks = walk::Breaks::AsTheyAre) : breaks_(breaks) {}
-    void Feed(std::string_view piece, std::string& out) override;
+    void Feed(std::string_view piece, TextBuffer& out) override;
 
 private:
     walk::Breaks breaks_;
@@ -43,7 +43,7 @@ private:
 class SpaceCollapser final : public TextStage {
 public:
     explicit SpaceCollapser(walk::Breaks breaks = walk::Breaks::AsTheyAre) : breaks_(breaks) {}
-    void Feed(std::string_view piece, std::string& out) override;
+    void Feed(std::string_view piece, TextBuffer& out) override;
 
 private:
     walk::Breaks breaks_;
@@ -69,7 +69,7 @@ private:
 
     Sink sink_;
     std::vector<std::unique_ptr<TextStage>> stages_;
-    std::vector<std::string> buffers_;  // each stage's output
+    std::vector<TextBuffer> buffers_;  // each stage's output
 };
 
 enum class Operation { Convert, Clean, Spaces };

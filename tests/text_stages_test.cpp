@@ -173,13 +173,13 @@ TEST(TextStages, CleanOnLfLinesIsCleanOnCrLfLines) {
         const std::string crlf = NormalizeLineBreaks(testing_texts::RandomText(random));
         std::string lf = crlf;
         std::erase(lf, '\r');
-        std::string cleanedLf;
+        TextBuffer cleanedLf;
         Cleaner cleaner(LineBreak::Lf);
         cleaner.Feed(lf, cleanedLf);
         cleaner.Finish(cleanedLf);
         std::string expected = Cleaned(crlf);
         std::erase(expected, '\r');
-        ASSERT_EQ(cleanedLf, expected) << testing::PrintToString(crlf);
+        ASSERT_EQ(std::string_view(cleanedLf), expected) << testing::PrintToString(crlf);
     }
 }
 
