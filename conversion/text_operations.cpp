@@ -9,6 +9,7 @@ namespace {
 
 std::string Whole(TextStage&& stage, std::string_view text) {
     TextBuffer result;
+    result.Reserve(text.size() + text.size() / 8 + 64);  // Clean may add an LF after each CR
     stage.Feed(text, result);
     stage.Finish(result);
     return std::string(result);

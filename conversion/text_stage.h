@@ -32,6 +32,9 @@ public:
         return bytes_.get() + size_;
     }
     void Grow(std::size_t count) { size_ += count; }
+    void Reserve(std::size_t capacity) {
+        if (capacity > capacity_) Reallocate(capacity);
+    }
 
     void append(std::string_view text) {
         std::memcpy(Room(text.size()), text.data(), text.size());
