@@ -186,44 +186,22 @@ inline Byte* Compress(V v, Mask keep, Byte* o) {
     return o;
 }
 
+inline V Load(const Byte* p) {
+    return {_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)),
+            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32))};
+}
+
 inline void Store(Byte* o, V v) {
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(o), v.lo);
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(o + 32), v.hi);
 }
 
-// A letter table of 16 rows of 16 (or 8 rows), each row broadcast to both lanes.
-struct LetterTable {
-    __m256i rows[16];
-};
-
-// Looks up `index` (7 bits for 8 rows, 8 bits for 16): a shuffle by the low half of the index in
-// every row, and the rows chosen by the bits of the high half.
-template <int Rows>
-inline __m256i Lookup(const LetterTable& table, __m256i index) {
-    const __m256i low = _mm256_and_si256(index, Bytes(0x0F));
-    __m256i found[Rows];
-    for (int r = 0; r < Rows; ++r) found[r] = _mm256_shuffle_epi8(table.rows[r], low);
-    int count = Rows;
-    for (int bit = 4; count > 1; ++bit, count /= 2) {
-        const __m256i choose = _mm256_slli_epi16(index, 7 - bit);  // that bit of the index as each byte's top bit
-        for (int r = 0; r < count / 2; ++r) found[r] = _mm256_blendv_epi8(found[2 * r], found[2 * r + 1], choose);
-    }
-    return found[0];
-}
-
 struct Tables {
-    LetterTable two, three;
+    const Byte* twoByte;
+    const Byte* threeByte;
 };
 
-Tables LoadTables(const Byte* twoByte, const Byte* threeByte) {
-    Tables t;
-    for (int r = 0; r < 8; ++r)
-        t.two.rows[r] = _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(twoByte + 16 * r)));
-    for (int r = 0; r < 16; ++r)
-        t.three.rows[r] =
-            _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(threeByte + 16 * r)));
-    return t;
-}
+Tables LoadTables(const Byte* twoByte, const Byte* threeByte) { return {twoByte, threeByte}; }
 
 // What a 64-byte block holds, as in the AVX-512 kernels.
 struct Block {
@@ -252,25 +230,38 @@ inline int Taken(const Byte* p) {
     const V afterE1v = Each(prev2, [](__m256i x) { return _mm256_cmpeq_epi8(x, Bytes(0xE1)); });
     const V afterBxv = WithinV(prev1, 0xBC, 0xBF);
     const Mask afterCE = ToMask(afterCEv), afterE1Bx = ToMask(afterE1v) & ToMask(afterBxv);
-    // The tables only where the block has letters of their kind.
-    V capital2{}, capital3{};
+    // The letters' capitals one by one: byte shuffles, the only table lookups AVX2 has, would
+    // need one for each sixteen entries of the tables, which costs more than the letters do.
+    alignas(32) Byte index2[64], index3[64], capitals[64];
     Mask ends2 = 0, ends3 = 0;
-    if (afterCE & continuation) {
-        capital2 = Each(prev1, low6, [&](__m256i p, __m256i l) {
-            return Lookup<8>(t.two, _mm256_or_si256(_mm256_slli_epi16(_mm256_and_si256(p, Bytes(1)), 6), l));
+    if (const Mask candidates = afterCE & continuation & ~Mask{1}) {
+        const V index = Each(prev1, low6, [](__m256i p, __m256i l) {
+            return _mm256_or_si256(_mm256_slli_epi16(_mm256_and_si256(p, Bytes(1)), 6), l);
         });
-        ends2 = afterCE & continuation & ~ToMask(Each(capital2, [](__m256i x) { return _mm256_cmpeq_epi8(x, _mm256_setzero_si256()); })) & ~Mask{1};
+        Store(index2, index);
+        for (Mask m = candidates; m; m &= m - 1) {
+            const int i = __builtin_ctzll(m);
+            const Byte capital = t.twoByte[index2[i]];
+            capitals[i] = capital;
+            ends2 |= Mask{capital != 0} << i;
+        }
     }
-    if (afterE1Bx & continuation) {
-        capital3 = Each(prev1, low6, [&](__m256i p, __m256i l) {
-            return Lookup<16>(t.three, _mm256_or_si256(_mm256_slli_epi16(_mm256_and_si256(p, Bytes(3)), 6), l));
+    if (const Mask candidates = afterE1Bx & continuation & ~Mask{3}) {
+        const V index = Each(prev1, low6, [](__m256i p, __m256i l) {
+            return _mm256_or_si256(_mm256_slli_epi16(_mm256_and_si256(p, Bytes(3)), 6), l);
         });
-        ends3 = afterE1Bx & continuation & ~ToMask(Each(capital3, [](__m256i x) { return _mm256_cmpeq_epi8(x, _mm256_setzero_si256()); })) & ~Mask{3};
+        Store(index3, index);
+        for (Mask m = candidates; m; m &= m - 1) {
+            const int i = __builtin_ctzll(m);
+            const Byte capital = t.threeByte[index3[i]];
+            capitals[i] = capital;
+            ends3 |= Mask{capital != 0} << i;
+        }
     }
     k.ends = ends2 | ends3;
     k.letters = ends2 | (ends2 >> 1) | ends3 | (ends3 >> 1) | (ends3 >> 2);
     k.shrink = ends3 >> 1;
-    k.capital = Blend(capital2, capital3, Expand(ends3));
+    k.capital = Load(capitals);  // what is not a letter's end is never looked at
 
     const Mask markEnds =
         continuation & ~Mask{1} & (Equal(prev1, 0xCC) | (Equal(prev1, 0xCD) & Within(in, 0x80, 0xAF)));
@@ -292,11 +283,6 @@ inline bool Ascii(V in) { return _mm256_movemask_epi8(_mm256_or_si256(in.lo, in.
 inline Mask Runs(Mask marks, Mask heads) { return ((marks + heads) ^ marks) & marks; }
 inline Mask RunStarts(Mask marks) { return marks & ~(marks << 1); }
 inline bool Bit(Mask mask, int i) { return (mask >> i) & 1; }
-
-inline V Load(const Byte* p) {
-    return {_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)),
-            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32))};
-}
 
 inline V Set(int b) { return {Bytes(b), Bytes(b)}; }
 
