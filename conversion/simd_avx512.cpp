@@ -58,23 +58,28 @@ inline int Taken(const Byte* p) {
 
 // Inlined: a block returned through memory costs more than the work itself.
 [[gnu::always_inline]] inline Block Look(const Tables& t, __m512i in, int taken) {
+    // Well-formed UTF-8 is taken for granted: a byte after a lead is a continuation byte, so
+    // one bound of a range is enough.
     Block k;
     const __m512i prev1 = _mm512_permutexvar_epi8(t.before1, in);  // byte i - 1 at i
     const __m512i prev2 = _mm512_permutexvar_epi8(t.before2, in);  // byte i - 2 at i
-    const __m512i low6 = _mm512_and_si512(in, Bytes(0x3F));
-    const Mask continuation = Within(in, 0x80, 0xBF);
+    const Mask continuation = _mm512_cmplt_epi8_mask(in, Bytes(0xC0));  // as signed bytes: 0x80 … 0xBF
     k.starts = ~continuation;
 
-    const __m512i index2 = _mm512_or_si512(_mm512_slli_epi16(_mm512_and_si512(prev1, Bytes(1)), 6), low6);
+    // The table index: the low six bits of the byte, and above them the low bit (two-byte
+    // letters) or the low two bits (three-byte letters) of the byte before, which the shift
+    // puts in place; the permutes look at seven bits of the index, the three-byte one at eight.
+    const __m512i shifted = _mm512_slli_epi16(prev1, 6);
+    const __m512i index2 = _mm512_ternarylogic_epi32(Bytes(0x40), shifted, in, 0xCA);  // 0x40 ? shifted : in
+    const __m512i index3 = _mm512_ternarylogic_epi32(Bytes(0xC0), shifted, in, 0xCA);  // 0xC0 ? shifted : in
     const __m512i capital2 = _mm512_permutex2var_epi8(t.two0, index2, t.two1);  // bit 6 picks the table half
-    const __m512i index3 = _mm512_or_si512(_mm512_slli_epi16(_mm512_and_si512(prev1, Bytes(3)), 6), low6);
     const Mask upper = _mm512_movepi8_mask(index3);  // bit 7 of the index
     const __m512i capital3 = _mm512_mask_blend_epi8(upper, _mm512_permutex2var_epi8(t.three0, index3, t.three1),
                                                     _mm512_permutex2var_epi8(t.three2, index3, t.three3));
 
-    const Mask afterCE = Within(prev1, 0xCE, 0xCF);
+    const Mask afterCE = _mm512_cmpeq_epi8_mask(_mm512_and_si512(prev1, Bytes(0xFE)), Bytes(0xCE));
     const Mask afterE1 = _mm512_cmpeq_epi8_mask(prev2, Bytes(0xE1));
-    const Mask afterBx = Within(prev1, 0xBC, 0xBF);
+    const Mask afterBx = _mm512_cmpge_epu8_mask(prev1, Bytes(0xBC));
     // A character ends at byte 0 or 1 only if it began in the block before, which the block
     // never cuts.
     const Mask ends2 = afterCE & continuation & _mm512_test_epi8_mask(capital2, capital2) & ~Mask{1};
@@ -85,18 +90,17 @@ inline int Taken(const Byte* p) {
     k.capital = _mm512_mask_blend_epi8(ends3, capital2, capital3);
 
     // U+0300 … U+036F: CC 80 … CC BF and CD 80 … CD AF.
+    const Mask afterCD = _mm512_cmpeq_epi8_mask(prev1, Bytes(0xCD));
     const Mask markEnds = continuation & ~Mask{1} &
-                          (_mm512_cmpeq_epi8_mask(prev1, Bytes(0xCC)) |
-                           (_mm512_cmpeq_epi8_mask(prev1, Bytes(0xCD)) & Within(in, 0x80, 0xAF)));
+                          (_mm512_cmpeq_epi8_mask(prev1, Bytes(0xCC)) | (afterCD & _mm512_cmplt_epu8_mask(in, Bytes(0xB0))));
     k.marks = markEnds | (markEnds >> 1);
 
     // The characters whose blocks of the code hold nothing that attaches to the character
     // before: U+0000 … U+047F (leads up to D1), U+1E00 … U+1FFF (E1 B8 … E1 BF) and
     // U+2000 … U+20BF (E2 80 … E2 82). Any other lead byte needs the plain walk.
-    const Mask simpleLead = _mm512_cmplt_epu8_mask(in, Bytes(0xD2));
-    const Mask simpleSecond = (_mm512_cmpeq_epi8_mask(prev1, Bytes(0xE1)) & Within(in, 0xB8, 0xBF)) |
-                              (_mm512_cmpeq_epi8_mask(prev1, Bytes(0xE2)) & Within(in, 0x80, 0x82));
-    k.hard = k.starts & ~(simpleLead & ~Within(in, 0xC0, 0xC1)) & ~(simpleSecond >> 1);
+    const Mask simpleSecond = (_mm512_cmpeq_epi8_mask(prev1, Bytes(0xE1)) & _mm512_cmpge_epu8_mask(in, Bytes(0xB8))) |
+                              (_mm512_cmpeq_epi8_mask(prev1, Bytes(0xE2)) & _mm512_cmple_epu8_mask(in, Bytes(0x82)));
+    k.hard = _mm512_cmpge_epu8_mask(in, Bytes(0xD2)) & ~(simpleSecond >> 1);
 
     k.taken = taken;
     k.take = taken == 64 ? ~Mask{0} : (Mask{1} << taken) - 1;
