@@ -204,12 +204,6 @@ struct Tables {
 Tables LoadTables(const Byte* twoByte, const Byte* threeByte) { return {twoByte, threeByte}; }
 
 // What a 64-byte block holds, as in the AVX-512 kernels.
-struct Block {
-    Mask starts, ends, letters, shrink, marks, hard, take;
-    V capital;  // at the last byte of each letter: its capital's second byte
-    int taken;
-};
-
 // How many bytes of the block at `p` to take: all but a character cut at its end. Worked out
 // from the last three bytes alone, apart from the vector work, so that the next block's address
 // is known early. (On bytes that are not UTF-8 it still takes 61 at least.)
@@ -218,65 +212,101 @@ inline int Taken(const Byte* p) {
     return last >= 0xC0 ? 63 : second >= 0xE0 ? 62 : third >= 0xF0 ? 61 : 64;
 }
 
-[[gnu::always_inline]] inline Block Look(const Tables& t, V in, int taken) {
-    Block k;
+inline __m256i AtLeast(__m256i x, int b) { return _mm256_cmpeq_epi8(_mm256_max_epu8(x, Bytes(b)), x); }
+inline __m256i AtMost(__m256i x, int b) { return _mm256_cmpeq_epi8(_mm256_min_epu8(x, Bytes(b)), x); }
+
+// Byte i + 1 of the block at i (zero after the block).
+inline V Ahead1(V in) {
+    return {_mm256_alignr_epi8(_mm256_permute2x128_si256(in.lo, in.hi, 0x21), in.lo, 1),
+            _mm256_alignr_epi8(_mm256_permute2x128_si256(in.hi, in.hi, 0x81), in.hi, 1)};
+}
+
+// What a block holds, before its letters are looked up.
+struct Look {
+    Mask continuation, candidates2, candidates3, marks, hard;
+    Mask basic;     // the last byte of a basic two-byte letter, Α … Ω or α … ω but ς
+    V basicV;       // the same as bytes of 0xFF
+    V capitalV;     // at those bytes: the second byte of the capital
+};
+
+// Well-formed UTF-8 is taken for granted: a byte after a lead is a continuation byte, so one
+// bound of a range is enough.
+[[gnu::always_inline]] inline Look LookAt(V in) {
+    Look k;
     const V prev1 = Back<1>(in), prev2 = Back<2>(in);
-    const V continuationV = Each(in, [](__m256i x) { return _mm256_cmpgt_epi8(Bytes(-64), x); });
-    const Mask continuation = ToMask(continuationV);
-    k.starts = ~continuation;
-    const V low6 = Each(in, [](__m256i x) { return _mm256_and_si256(x, Bytes(0x3F)); });
+    k.continuation = ToMask(Each(in, [](__m256i x) { return _mm256_cmpgt_epi8(Bytes(-64), x); }));
+    const Mask notFirst = ~Mask{1}, notFirstTwo = ~Mask{3};  // letters begun in the block before: none
+    k.candidates2 = k.continuation & notFirst & ToMask(Each(prev1, [](__m256i x) {
+        return _mm256_cmpeq_epi8(_mm256_and_si256(x, Bytes(0xFE)), Bytes(0xCE));
+    }));
+    k.candidates3 = k.continuation & notFirstTwo & ToMask(Each(prev1, prev2, [](__m256i x, __m256i y) {
+        return _mm256_and_si256(_mm256_cmpeq_epi8(y, Bytes(0xE1)), AtLeast(x, 0xBC));
+    }));
+    // The basic letters, which most Greek text is made of, by arithmetic: CE 91 … CE A9 stay,
+    // CE B1 … CE BF go down by 0x20, CF 80 … CF 89 up by 0x20 (but CF 82, the final sigma).
+    k.basicV = Each(prev1, in, [](__m256i lead, __m256i x) {
+        const __m256i ce = _mm256_cmpeq_epi8(lead, Bytes(0xCE)), cf = _mm256_cmpeq_epi8(lead, Bytes(0xCF));
+        const __m256i capital = _mm256_and_si256(AtLeast(x, 0x91), AtMost(x, 0xA9));
+        const __m256i small = AtLeast(x, 0xB1);
+        const __m256i sigmaFinalOrPast = _mm256_or_si256(_mm256_cmpeq_epi8(x, Bytes(0x82)), AtLeast(x, 0x8A));
+        const __m256i noLetter = _mm256_cmpeq_epi8(x, Bytes(0xA2));
+        return _mm256_or_si256(_mm256_and_si256(ce, _mm256_andnot_si256(noLetter, _mm256_or_si256(capital, small))),
+                               _mm256_andnot_si256(sigmaFinalOrPast, cf));
+    });
+    k.basic = ToMask(k.basicV) & k.candidates2;
+    k.capitalV = Each(prev1, in, [](__m256i lead, __m256i x) {
+        const __m256i down = _mm256_and_si256(AtLeast(x, 0xB1), Bytes(0x20));
+        const __m256i up = _mm256_and_si256(_mm256_cmpeq_epi8(lead, Bytes(0xCF)), Bytes(0x20));
+        return _mm256_add_epi8(_mm256_sub_epi8(x, down), up);
+    });
 
-    const V afterCEv = WithinV(prev1, 0xCE, 0xCF);
-    const V afterE1v = Each(prev2, [](__m256i x) { return _mm256_cmpeq_epi8(x, Bytes(0xE1)); });
-    const V afterBxv = WithinV(prev1, 0xBC, 0xBF);
-    const Mask afterCE = ToMask(afterCEv), afterE1Bx = ToMask(afterE1v) & ToMask(afterBxv);
-    // The letters' capitals one by one: byte shuffles, the only table lookups AVX2 has, would
-    // need one for each sixteen entries of the tables, which costs more than the letters do.
-    alignas(32) Byte index2[64], index3[64], capitals[64];
-    Mask ends2 = 0, ends3 = 0;
-    if (const Mask candidates = afterCE & continuation & ~Mask{1}) {
-        const V index = Each(prev1, low6, [](__m256i p, __m256i l) {
-            return _mm256_or_si256(_mm256_slli_epi16(_mm256_and_si256(p, Bytes(1)), 6), l);
-        });
-        Store(index2, index);
-        for (Mask m = candidates; m; m &= m - 1) {
-            const int i = __builtin_ctzll(m);
-            const Byte capital = t.twoByte[index2[i]];
-            capitals[i] = capital;
-            ends2 |= Mask{capital != 0} << i;
-        }
-    }
-    if (const Mask candidates = afterE1Bx & continuation & ~Mask{3}) {
-        const V index = Each(prev1, low6, [](__m256i p, __m256i l) {
-            return _mm256_or_si256(_mm256_slli_epi16(_mm256_and_si256(p, Bytes(3)), 6), l);
-        });
-        Store(index3, index);
-        for (Mask m = candidates; m; m &= m - 1) {
-            const int i = __builtin_ctzll(m);
-            const Byte capital = t.threeByte[index3[i]];
-            capitals[i] = capital;
-            ends3 |= Mask{capital != 0} << i;
-        }
-    }
-    k.ends = ends2 | ends3;
-    k.letters = ends2 | (ends2 >> 1) | ends3 | (ends3 >> 1) | (ends3 >> 2);
-    k.shrink = ends3 >> 1;
-    k.capital = Load(capitals);  // what is not a letter's end is never looked at
-
-    const Mask markEnds =
-        continuation & ~Mask{1} & (Equal(prev1, 0xCC) | (Equal(prev1, 0xCD) & Within(in, 0x80, 0xAF)));
+    // U+0300 … U+036F: CC 80 … CC BF and CD 80 … CD AF.
+    const Mask markEnds = k.continuation & notFirst & ToMask(Each(prev1, in, [](__m256i x, __m256i y) {
+        return _mm256_or_si256(_mm256_cmpeq_epi8(x, Bytes(0xCC)),
+                               _mm256_and_si256(_mm256_cmpeq_epi8(x, Bytes(0xCD)), AtMost(y, 0xAF)));
+    }));
     k.marks = markEnds | (markEnds >> 1);
 
     // As in the AVX-512 kernels: leads up to D1, and E1 B8 … E1 BF and E2 80 … E2 82, are
     // taken whole; any other lead byte needs the plain walk.
-    const Mask simpleLead = ~Within(in, 0xD2, 0xFF) & ~Within(in, 0xC0, 0xC1);
-    const Mask simpleSecond = (Equal(prev1, 0xE1) & Within(in, 0xB8, 0xBF)) | (Equal(prev1, 0xE2) & Within(in, 0x80, 0x82));
-    k.hard = k.starts & ~simpleLead & ~(simpleSecond >> 1);
-
-    k.taken = taken;
-    k.take = taken == 64 ? ~Mask{0} : (Mask{1} << taken) - 1;
+    const Mask high = ToMask(Each(in, [](__m256i x) { return AtLeast(x, 0xD2); }));
+    const Mask simpleSecond = high ? ToMask(Each(prev1, in, [](__m256i x, __m256i y) {
+        return _mm256_or_si256(_mm256_and_si256(_mm256_cmpeq_epi8(x, Bytes(0xE1)), AtLeast(y, 0xB8)),
+                               _mm256_and_si256(_mm256_cmpeq_epi8(x, Bytes(0xE2)), AtMost(y, 0x82)));
+    })) : 0;
+    k.hard = high & ~(simpleSecond >> 1);
     return k;
 }
+
+// The letters of a block.
+struct Letters {
+    Mask ends, letters, shrink;
+};
+
+// Looks up the letters that the arithmetic leaves, one by one: byte shuffles, the only table
+// lookups AVX2 has, would take one for each sixteen entries of the tables, which costs more
+// than the letters do. Calls letter(i, capital, length) for each that ends at byte i.
+template <typename Letter>
+[[gnu::always_inline]] inline Letters LookUp(const Tables& t, const Byte* p, const Look& k, Letter letter) {
+    Mask ends2 = k.basic, ends3 = 0;
+    for (Mask m = k.candidates2 & ~k.basic; m; m &= m - 1) {
+        const int i = __builtin_ctzll(m);
+        if (const Byte capital = t.twoByte[((p[i - 1] & 1) << 6) | (p[i] & 0x3F)]) {
+            ends2 |= Mask{1} << i;
+            letter(i, capital, 2);
+        }
+    }
+    for (Mask m = k.candidates3; m; m &= m - 1) {
+        const int i = __builtin_ctzll(m);
+        if (const Byte capital = t.threeByte[((p[i - 1] & 3) << 6) | (p[i] & 0x3F)]) {
+            ends3 |= Mask{1} << i;
+            letter(i, capital, 3);
+        }
+    }
+    return {ends2 | ends3, ends2 | (ends2 >> 1) | ends3 | (ends3 >> 1) | (ends3 >> 2), ends3 >> 1};
+}
+
+inline Mask Take(int taken) { return taken == 64 ? ~Mask{0} : (Mask{1} << taken) - 1; }
 
 inline bool Ascii(V in) { return _mm256_movemask_epi8(_mm256_or_si256(in.lo, in.hi)) == 0; }
 
@@ -312,21 +342,30 @@ Byte* ConvertBlocks(const Byte*& p, const Byte* end, Byte* o, const Tables& t, w
             after = false, afterCr = Bit(f.cr, 63);
             continue;
         }
-        const Block k = Look(t, in, Taken(p));
-        if (k.hard & k.take) {
+        const int taken = Taken(p);
+        const Look k = LookAt(in);
+        if (k.hard & Take(taken)) {
             walk::ConvertState walked{after, afterCr};
-            o = walk::Convert(p, p + k.taken, o, walked, Folding ? walk::Breaks::Fold : walk::Breaks::AsTheyAre);
+            o = walk::Convert(p, p + taken, o, walked, Folding ? walk::Breaks::Fold : walk::Breaks::AsTheyAre);
             after = walked.afterLetter, afterCr = walked.afterCr;
-            p += k.taken;
+            p += taken;
             continue;
         }
-        const Mask dropped = k.marks ? Runs(k.marks, RunStarts(k.marks) & ((k.ends << 1) | Mask{after})) : 0;
-        V out = Blend(in, k.capital, Expand(k.ends));
-        out = Blend(out, Set(0xCE), Expand(k.letters & ~k.ends & ~k.shrink));
-        if (Folding && f.cr) out = Blend(out, Set('\n'), Expand(f.cr));
-        o = Compress(out, ~k.shrink & ~dropped & ~f.droppedLf & k.take, o);
-        after = Bit(k.ends | dropped, k.taken - 1), afterCr = Bit(f.cr, k.taken - 1);
-        p += k.taken;
+        // The basic letters by blends, then the others one by one into a copy of the block.
+        alignas(32) Byte out[64];
+        V converted = Blend(Blend(in, Set(0xCE), Ahead1(k.basicV)), k.capitalV, k.basicV);
+        if (Folding && f.cr) converted = Each(converted, in, [](__m256i x, __m256i y) {
+            return _mm256_blendv_epi8(x, Bytes('\n'), _mm256_cmpeq_epi8(y, Bytes('\r')));
+        });
+        Store(out, converted);
+        const Letters l = LookUp(t, p, k, [&out](int i, Byte capital, int length) {
+            out[i] = capital;
+            out[i + 1 - length] = 0xCE;
+        });
+        const Mask dropped = k.marks ? Runs(k.marks, RunStarts(k.marks) & ((l.ends << 1) | Mask{after})) : 0;
+        o = Compress(Load(out), ~l.shrink & ~dropped & ~f.droppedLf & Take(taken), o);
+        after = Bit(l.ends | dropped, taken - 1), afterCr = Bit(f.cr, taken - 1);
+        p += taken;
     }
     state = {after, afterCr};
     return o;
@@ -341,8 +380,12 @@ Byte* MapBlanksBlocks(const Byte*& p, const Byte* end, Byte* o, const Tables& t,
     while (end - p >= 64) {
         const V in = Load(p);
         const Folded f = Folding ? Fold(in, afterCr) : Folded{};
-        const Mask isBreak = Equal(in, lineBreak) | f.cr;
-        const V blanks = Blend(Set(' '), Set(lineBreak), Expand(isBreak));
+        const V isBreakV = Each(in, [lineBreak](__m256i x) {
+            const __m256i lb = _mm256_cmpeq_epi8(x, Bytes(lineBreak));
+            return Folding ? _mm256_or_si256(lb, _mm256_cmpeq_epi8(x, Bytes('\r'))) : lb;
+        });
+        const Mask isBreak = ToMask(isBreakV);
+        const V blanks = Blend(Set(' '), Set(lineBreak), isBreakV);
         if (Ascii(in)) {
             if (f.droppedLf) {
                 o = Compress(blanks, ~f.droppedLf, o);
@@ -355,26 +398,36 @@ Byte* MapBlanksBlocks(const Byte*& p, const Byte* end, Byte* o, const Tables& t,
             afterCr = Bit(f.cr, 63);
             continue;
         }
-        const Block k = Look(t, in, Taken(p));
-        if (k.hard & k.take) {
+        const int taken = Taken(p);
+        const Look k = LookAt(in);
+        if (k.hard & Take(taken)) {
             walk::CleanState walked{b, afterCr};
-            o = walk::MapBlanks(p, p + k.taken, o, lineBreak, walked, Folding ? walk::Breaks::Fold : walk::Breaks::AsTheyAre);
+            o = walk::MapBlanks(p, p + taken, o, lineBreak, walked, Folding ? walk::Breaks::Fold : walk::Breaks::AsTheyAre);
             b = walked.before, afterCr = walked.afterCr;
-            p += k.taken;
+            p += taken;
             continue;
         }
+        // The basic letters as they are by a blend, then the others one by one into a copy.
+        alignas(32) Byte out[64];
+        Store(out, Blend(blanks, in, Each(k.basicV, Ahead1(k.basicV), [](__m256i x, __m256i y) { return _mm256_or_si256(x, y); })));
+        const Letters l = LookUp(t, p, k, [&out, p](int i, Byte, int length) {
+            out[i] = p[i], out[i - 1] = p[i - 1];
+            if (length == 3) out[i - 2] = p[i - 2];
+        });
         Mask withLetter = 0, spaced = 0;
+        V mapped = Load(out);
         if (k.marks) {
             const Mask runStarts = RunStarts(k.marks);
-            withLetter = Runs(k.marks, runStarts & ((k.ends << 1) | Mask{b == Before::Letter}));
+            withLetter = Runs(k.marks, runStarts & ((l.ends << 1) | Mask{b == Before::Letter}));
             spaced = runStarts & (((crBreaks ? isBreak : 0) << 1) | Mask{b == Before::Nothing});
+            mapped = Blend(mapped, in, Expand(withLetter));
         }
-        const Mask stays = k.letters | withLetter;
-        o = Compress(Blend(blanks, in, Expand(stays)), (stays | (k.starts & ~k.marks) | spaced) & ~f.droppedLf & k.take, o);
-        const int last = k.taken - 1;
+        const Mask stays = l.letters | withLetter;
+        o = Compress(mapped, (stays | (~k.continuation & ~k.marks) | spaced) & ~f.droppedLf & Take(taken), o);
+        const int last = taken - 1;
         b = Bit(stays, last) ? Before::Letter : Bit(isBreak, last) && crBreaks ? Before::Nothing : Before::Blank;
         afterCr = Bit(f.cr, last);
-        p += k.taken;
+        p += taken;
     }
     state = {b, afterCr};
     return o;
