@@ -9,14 +9,19 @@
 set -euo pipefail
 deb=$(realpath "$1")
 export DEBIAN_FRONTEND=noninteractive
-apt=(apt-get -y -qq -o DPkg::Lock::Timeout=600)
+# Every file of the package goes in, even where dpkg is told to leave out manuals and
+# documents (as in slim container images).
+apt=(apt-get -y -qq -o DPkg::Lock::Timeout=600 -o 'DPkg::Options::=--path-include=*velmora*')
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 work=$(mktemp -d)
 server=
+installed=
 cleanup() {
   [ -n "$server" ] && kill "$server" 2>/dev/null
   wait 2>/dev/null || true
+  # Stopped half-way: the package does not stay behind.
+  [ -n "$installed" ] && "${apt[@]}" remove --purge velmora > /dev/null 2>&1
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -42,6 +47,7 @@ if dpkg-query -W -f='${Status}' velmora 2>/dev/null | grep -q 'install ok instal
   "${apt[@]}" remove --purge velmora > /dev/null
 fi
 "${apt[@]}" install "$deb" > "$work/install.log" 2>&1 || { cat "$work/install.log"; fail "apt-get install"; exit 1; }
+installed=yes
 dpkg -L velmora > "$work/files"
 version=$(dpkg-query -W -f='${Version}' velmora)
 
@@ -74,8 +80,8 @@ done
 
 echo "-- the installed manual pages"
 for page in velmora velmora-cli; do
-  [ "$(man -w "$page")" = "/usr/share/man/man1/$page.1.gz" ] || fail "man does not find $page(1)"
-  warnings=$(MANWIDTH=80 man --warnings "$page" 2>&1 > /dev/null)
+  [ "$(man -w "$page" 2> /dev/null)" = "/usr/share/man/man1/$page.1.gz" ] || fail "man does not find $page(1)"
+  warnings=$(MANWIDTH=80 man --warnings "$page" 2>&1 > /dev/null) || fail "man $page failed"
   [ -z "$warnings" ] || fail "man --warnings $page: $warnings"
 done
 
@@ -108,6 +114,7 @@ exec 3<&-
 
 echo "-- apt-get remove --purge velmora"
 "${apt[@]}" remove --purge velmora > "$work/remove.log" 2>&1 || { cat "$work/remove.log"; fail "apt-get remove"; }
+installed=
 dpkg-query -W -f='${Status}' velmora 2> /dev/null | grep -q 'install ok' && fail "velmora is still installed"
 left=0
 while read -r path; do
