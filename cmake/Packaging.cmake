@@ -30,3 +30,15 @@ and Copy puts the result on the clipboard.
 velmora-cli does the same for files and whole corpora, streaming.")
 
 include(CPack)
+
+# A stripped install (cpack with CPACK_STRIP_FILES, cmake --install --strip) also drops the
+# compiler's notes, as Debian's own tools do: nothing reads them at run time.
+if(CMAKE_STRIP AND NOT WIN32)
+  install(CODE "
+    if(CMAKE_INSTALL_DO_STRIP)
+      file(GLOB programs \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/velmora*\")
+      foreach(program \${programs})
+        execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment --remove-section=.note \"\${program}\")
+      endforeach()
+    endif()")
+endif()
