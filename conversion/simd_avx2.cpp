@@ -117,16 +117,6 @@ inline Mask Equal(V in, int b) {
     return ToMask(Each(in, [b](__m256i x) { return _mm256_cmpeq_epi8(x, Bytes(b)); }));
 }
 
-// Bytes in [low, high], as 0xFF.
-inline V WithinV(V in, int low, int high) {
-    return Each(in, [=](__m256i x) {
-        const __m256i d = _mm256_sub_epi8(x, Bytes(low));
-        return _mm256_cmpeq_epi8(_mm256_min_epu8(d, Bytes(high - low)), d);
-    });
-}
-
-inline Mask Within(V in, int low, int high) { return ToMask(WithinV(in, low, high)); }
-
 // Byte i - n of the block at i (zero before the block).
 template <int N>
 inline V Back(V in) {

@@ -43,11 +43,6 @@ Tables LoadTables(const Byte* twoByte, const Byte* threeByte) {
 
 inline __m512i Bytes(int b) { return _mm512_set1_epi8(static_cast<char>(b)); }
 
-// Bytes in [low, high].
-inline Mask Within(__m512i in, int low, int high) {
-    return _mm512_cmple_epu8_mask(_mm512_sub_epi8(in, Bytes(low)), Bytes(high - low));
-}
-
 // How many bytes of the block at `p` to take: all but a character cut at its end. Worked out
 // from the last three bytes alone, apart from the vector work, so that the next block's address
 // is known early. (On bytes that are not UTF-8 it still takes 61 at least.)
