@@ -37,10 +37,12 @@ public:
     }
 
     void append(std::string_view text) {
+        if (text.empty()) return;  // the bytes of an empty buffer or text may be no bytes at all
         std::memcpy(Room(text.size()), text.data(), text.size());
         size_ += text.size();
     }
     void append(std::size_t count, char c) {
+        if (count == 0) return;
         std::memset(Room(count), c, count);
         size_ += count;
     }
