@@ -4,8 +4,9 @@
 //
 // A character attaches to the one before it when normalization can move it or join it to
 // that one: a combining character (canonical combining class other than 0), a character that
-// composes with the one before it (Hangul vowels and finals, some vowel signs), or one whose
-// decomposition begins with such a character. The Greek block of combining diacritical marks,
+// composes with the one before it (Hangul vowels and finals, some vowel signs), one whose
+// decomposition begins with such a character, or one that follows another in the canonical
+// decomposition of some character (the Tibetan subjoined ha of U+0F43, say). The Greek block of combining diacritical marks,
 // U+0300 to U+036F, counts whole (it adds only the grapheme joiner, U+034F).
 #include <cstdio>
 

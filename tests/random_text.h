@@ -23,7 +23,7 @@ inline std::string RandomText(std::mt19937& random, int maxPieces = 24) {
         "\u0301", "\u0313", "\u0345", "\u0342", "\u0308", "\u0304", "\u0300\u0301", "\u0345\u0301", "\u034F",
         "\u1DC0", "\u1DCE", "\u20D7", "\u1161", "\u11A8", "\u3099", "\u05B4",
         // Others' letters, whole and written apart: Latin, Hangul, kana, Cyrillic.
-        "e\u0301", "\u00E9", "\u1100", "\uAC01", "\u304B", "\u0438\u0306", "\u05D9",
+        "e\u0301", "\u00E9", "\u1100", "\uAC01", "\u304B", "\u0438\u0306", "\u05D9", "\u0F43", "\u0F42\u0FB7",
     };
     std::uniform_int_distribution<int> length(0, maxPieces), piece(0, std::size(pieces) - 1), coin(0, 2),
         letter(1, LetterCount);

@@ -9,6 +9,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace velmora::icu_reference {
 
@@ -27,11 +28,28 @@ inline const icu::Normalizer2& Nfkd() {
     return *icu::Normalizer2::getNFKDInstance(status);
 }
 
-// Whether normalization may reorder `c` with, or join it to, the character before it.
+// The characters that come after the first in the canonical decomposition of some character:
+// written apart, they belong to the character before them (U+0FB7 in U+0F43, say).
+inline const std::vector<bool>& DecomposedSecond() {
+    static const std::vector<bool> seconds = [] {
+        std::vector<bool> marked(0x110000);
+        for (UChar32 c = 0; c <= 0x10FFFF; ++c) {
+            icu::UnicodeString decomposition;
+            if (!Nfd().getDecomposition(c, decomposition)) continue;
+            for (int32_t i = decomposition.moveIndex32(0, 1); i < decomposition.length(); i = decomposition.moveIndex32(i, 1))
+                marked[static_cast<std::size_t>(decomposition.char32At(i))] = true;
+        }
+        return marked;
+    }();
+    return seconds;
+}
+
+// Whether normalization may reorder `c` with, or join it to, the character before it, or
+// canonical decomposition may put it after another character.
 inline bool Attaches(char32_t c) {
     const auto u = static_cast<UChar32>(c);
     return (c >= 0x300 && c <= 0x36F) || u_getCombiningClass(u) != 0 || !Nfc().hasBoundaryBefore(u) ||
-           !Nfd().hasBoundaryBefore(u);
+           !Nfd().hasBoundaryBefore(u) || DecomposedSecond()[c];
 }
 
 // `text` (UTF-8) in the normalization form of `form`; ill-formed bytes become U+FFFD.

@@ -1,6 +1,7 @@
 // libFuzzer target: arbitrary bytes through the text operations and the streaming path.
 // Nothing may crash or trip a sanitizer, and on every input:
-// - Convert keeps the number of code points of the text as an area holds it;
+// - Convert keeps every character of the text as an area holds it, one for one, but for the
+//   combining diacritical marks that it drops;
 // - Spaces leaves no two spaces in a row;
 // - Clean leaves only table letters (with what attaches to them), spaces and CR LF line breaks;
 // - every operation gives canonically equivalent results for canonically equivalent texts
@@ -54,6 +55,17 @@ bool OnlyLettersSpacesAndCrLf(std::string_view text) {
     return true;
 }
 
+// The code points of well-formed `text` that are not combining diacritical marks.
+std::size_t CharactersButDiacritics(std::string_view text) {
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t length = velmora::WellFormedPrefix(text.substr(i));
+        count += !velmora::IsCombiningDiacritic(velmora::DecodeUtf8(text.substr(i)));
+        i += length;
+    }
+    return count;
+}
+
 // The input through a Utf8Reader and velmora-cli's pipeline for --convert --clean --spaces,
 // in reads of random sizes.
 std::string Streamed(std::string_view raw, unsigned seed, std::optional<std::uint64_t>& invalid) {
@@ -96,7 +108,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The text as a text area holds it.
     const std::string text = velmora::NormalizeLineBreaks(valid);
     const std::string converted = velmora::Converted(text);
-    Require(velmora::CountCodePoints(converted) == velmora::CountCodePoints(text), "Convert keeps the code points");
+    Require(CharactersButDiacritics(converted) == CharactersButDiacritics(text), "Convert keeps the characters");
     Require(velmora::FindInvalidUtf8(converted) == std::string_view::npos, "Convert gives UTF-8");
     Require(velmora::SpacesCollapsed(text).find("  ") == std::string::npos, "Spaces leaves no two spaces");
     Require(OnlyLettersSpacesAndCrLf(velmora::Cleaned(text)), "Clean leaves letters, spaces and CR LF");
