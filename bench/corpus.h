@@ -29,8 +29,8 @@ inline constexpr std::string_view Passages[] = {
     "Μονάχη έγνοια η γλώσσα μου στις αμμουδιές του Ομήρου (1959).",
 };
 
-// About `bytes` bytes of polytonic text, in lines ending with LF.
-inline std::string PolytonicText(std::size_t bytes, unsigned seed = 1453) {
+// The words of the passages.
+inline std::vector<std::string_view> PassageWords() {
     std::vector<std::string_view> words;
     for (std::string_view passage : Passages) {
         while (!passage.empty()) {
@@ -39,6 +39,12 @@ inline std::string PolytonicText(std::size_t bytes, unsigned seed = 1453) {
             passage.remove_prefix(space == std::string_view::npos ? passage.size() : space + 1);
         }
     }
+    return words;
+}
+
+// About `bytes` bytes of polytonic text, in lines ending with LF.
+inline std::string PolytonicText(std::size_t bytes, unsigned seed = 1453) {
+    const std::vector<std::string_view> words = PassageWords();
     std::mt19937 random(seed);
     std::uniform_int_distribution<std::size_t> pick(0, words.size() - 1);
     std::string text;
@@ -64,14 +70,7 @@ inline std::string MixedText(std::size_t bytes, unsigned seed = 1821) {
         "meaning", "with", "reference", "to", "see", "also", "cf.", "esp.", "sense", "from", "which", "that", "not",
         "plural", "verb", "noun", "(of", "persons)", "poetry,", "prose;", "compare", "the", "form", "in", "Attic",
     };
-    std::vector<std::string_view> greek;
-    for (std::string_view passage : Passages) {
-        while (!passage.empty()) {
-            const std::size_t space = passage.find(' ');
-            greek.push_back(passage.substr(0, space));
-            passage.remove_prefix(space == std::string_view::npos ? passage.size() : space + 1);
-        }
-    }
+    const std::vector<std::string_view> greek = PassageWords();
     constexpr std::string_view Breaks[] = {"\r\n", "\r", "\n"};
     std::mt19937 random(seed);
     std::uniform_int_distribution<std::size_t> pickEnglish(0, std::size(English) - 1), pickGreek(0, greek.size() - 1),

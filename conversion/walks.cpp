@@ -49,6 +49,18 @@ Character Look(const Byte* p, const Byte* end) {
 
 const auto& Tables = letters_detail::TheByteTables;
 
+// Folding line breaks, one byte `c` after the state `afterCr`: false when it goes (the LF of a
+// CR LF), else true with `c` as it is written (a CR as an LF).
+inline bool Folded(Byte& c, bool& afterCr) {
+    if (c == '\n' && afterCr) {
+        afterCr = false;
+        return false;
+    }
+    afterCr = c == '\r';
+    if (afterCr) c = '\n';
+    return true;
+}
+
 // Copies the run of ASCII at `p` (one byte at least), each byte through `map`, eight at a time
 // through `map8` where it can; when folding, a CR goes as an LF and the LF right after a CR goes.
 template <bool Fold, typename Map8, typename Map1>
@@ -64,14 +76,7 @@ inline void AsciiRun(const Byte*& p, const Byte* end, Byte*& o, bool& afterCr, M
         }
         if (p == end || *p >= 0x80) return;
         Byte c = *p++;
-        if (Fold) {
-            if (c == '\n' && afterCr) {
-                afterCr = false;
-                continue;
-            }
-            afterCr = c == '\r';
-            if (afterCr) c = '\n';
-        }
+        if (Fold && !Folded(c, afterCr)) continue;
         *o++ = map(c);
     }
 }
@@ -191,14 +196,7 @@ Byte* CollapseSpacesWalk(const Byte* p, const Byte* end, Byte* o, SpacesState& s
         }
         for (const Byte* const stop = end - p >= 8 ? p + 8 : end; p < stop; ++p) {
             Byte c = *p;
-            if (Fold) {
-                if (c == '\n' && afterCr) {
-                    afterCr = false;
-                    continue;
-                }
-                afterCr = c == '\r';
-                if (afterCr) c = '\n';
-            }
+            if (Fold && !Folded(c, afterCr)) continue;
             const bool space = c == ' ';
             *o = c;
             o += !(space && after);

@@ -1,0 +1,54 @@
+// What the vector kernels of every instruction set share about a block of 64 bytes: each
+// kernel's file includes this inside its own unnamed namespace (so that nothing here, compiled
+// for that instruction set, is shared with another file), then defines its `Isa` and includes
+// kernel_loops.h.
+
+// Bit i for byte i of a block.
+using Mask = std::uint64_t;
+
+// The letters of a block.
+struct Letters {
+    Mask ends;     // the last byte of each
+    Mask letters;  // every byte of each
+    Mask shrink;   // the middle byte of each three-byte letter, which its capital does without
+};
+
+inline bool Bit(Mask mask, int i) { return (mask >> i) & 1; }
+
+// The bytes of the characters that start before byte `taken`.
+inline Mask Take(int taken) { return taken == 64 ? ~Mask{0} : (Mask{1} << taken) - 1; }
+
+// How many bytes of the block at `p` to take: all but a character cut at its end. Worked out
+// from the last three bytes alone, apart from the vector work, so that the next block's address
+// is known early. (On bytes that are not UTF-8 it still takes 61 at least.)
+inline int Taken(const Byte* p) {
+    const Byte last = p[63], second = p[62], third = p[61];
+    return last >= 0xC0 ? 63 : second >= 0xE0 ? 62 : third >= 0xF0 ? 61 : 64;
+}
+
+// The marks of the runs that `heads` begin: runs of mark bytes, each begun by a bit of `heads`
+// on its first byte, filled to their ends.
+inline Mask Runs(Mask marks, Mask heads) { return ((marks + heads) ^ marks) & marks; }
+
+// The first byte of each run of mark bytes.
+inline Mask RunStarts(Mask marks) { return marks & ~(marks << 1); }
+
+
+// Where the vector unit has no byte compress: for each of the 256 ways to keep bytes of eight,
+// the places of the kept ones, in order.
+struct CompressTable {
+    std::uint64_t places[256];
+};
+
+constexpr CompressTable BuildCompressTable() {
+    CompressTable table{};
+    for (int m = 0; m < 256; ++m) {
+        int n = 0;
+        for (int i = 0; i < 8; ++i) {
+            if (m & (1 << i)) table.places[m] |= std::uint64_t(i) << (8 * n++);
+        }
+    }
+    return table;
+}
+
+constexpr CompressTable Compressing = BuildCompressTable();
