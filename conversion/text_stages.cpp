@@ -182,7 +182,9 @@ Byte* WalkSteps(const std::array<std::uint32_t, 8 * 256>& steps, const Byte* p, 
     Byte beforeLast = 0, last = 0;
     for (; p < end; ++p) {
         const std::uint32_t step = steps[HeldAfter(beforeLast, last) * 256 + *p];
-        std::memcpy(o, &step, 4);  // little-endian: the bytes to write come first
+        // The low three bytes hold what to write, first byte lowest; stored one by one so
+        // that the order is the same on every machine.
+        o[0] = static_cast<Byte>(step), o[1] = static_cast<Byte>(step >> 8), o[2] = static_cast<Byte>(step >> 16);
         o += step >> 24;
         beforeLast = last;
         last = *p;
