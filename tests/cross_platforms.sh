@@ -61,16 +61,21 @@ if [[ " ${targets[*]} " == *" windows "* && ! -f $WINEPREFIX/system.reg ]]; then
   wineserver -w
 fi
 
-# GoogleTest for `target`, built once for each version of it and of the compiler.
+# What a build for `target` depends on besides the sources: GoogleTest's version, the
+# compiler's and the toolchain file.
+key() {
+  { dpkg-query -W -f='${Version}' googletest; "$(compiler "$1")" --version | head -1; cat "$(toolchain "$1")"; } |
+    sha256sum | cut -c1-16
+}
+
+# GoogleTest for `target`, built once for each key.
 googletest() {
   local target=$1
-  local key
-  key=$( { dpkg-query -W -f='${Version}' googletest; "$(compiler "$target")" --version | head -1; cat "$(toolchain "$target")"; } |
-    sha256sum | cut -c1-16)
-  local prefix=$cache/googletest-$target-$key
+  local prefix
+  prefix=$cache/googletest-$target-$(key "$target")
   if [ ! -f "$prefix/.complete" ]; then
     echo "-- building GoogleTest for $target" >&2
-    rm -rf "$prefix" "$cache/googletest-build-$target"
+    rm -rf "$cache/googletest-$target-"* "$cache/googletest-build-$target"
     cmake -S /usr/src/googletest -B "$cache/googletest-build-$target" -G Ninja --toolchain "$(toolchain "$target")" \
       -DCMAKE_BUILD_TYPE=Release -DBUILD_GMOCK=OFF -DCMAKE_INSTALL_PREFIX="$prefix" > /dev/null
     cmake --build "$cache/googletest-build-$target" -j "$jobs" > /dev/null
@@ -85,6 +90,9 @@ status=0
 for target in "${targets[@]}"; do
   start=$SECONDS
   echo "== $target: build"
+  # A new toolchain or compiler: start the build afresh, as CMake takes them in only then.
+  [ "$(cat "build-cross/$target.key" 2> /dev/null)" = "$(key "$target")" ] || rm -rf "build-cross/$target"
+  key "$target" > "build-cross/$target.key"
   flags=()
   [ "$target" = windows ] && flags+=(-DCMAKE_EXE_LINKER_FLAGS=-static)  # one .exe, no DLLs to find
   cmake -S . -B "build-cross/$target" -G Ninja --toolchain "$(toolchain "$target")" -DCMAKE_BUILD_TYPE=Release \
