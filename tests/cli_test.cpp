@@ -52,6 +52,8 @@ const std::vector<std::string>& Command() {
         }
         const char* cli = std::getenv("VELMORA_CLI");
         words.push_back(fs::absolute(cli && *cli ? cli : VELMORA_CLI).string());
+        // Wine turns arguments and file names into UTF-16 by the locale's character set.
+        if (words.back().ends_with(".exe")) ::setenv("LC_ALL", "C.UTF-8", 1);
         return words;
     }();
     return command;
