@@ -1,11 +1,4 @@
 // velmora-cli: Convert, Clean and Spaces for files and corpora.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <memory>
 #include <span>
 #include <string>
@@ -13,8 +6,11 @@
 #include <vector>
 
 #include "cpu.h"
+#include "platform.h"
 #include "text_stages.h"
 #include "utf8_reader.h"
+
+namespace velmora::cli {
 
 namespace {
 
@@ -49,7 +45,7 @@ constexpr std::string_view Help =
 
 using velmora::Operation;
 
-void Say(std::string_view text) { std::fwrite(text.data(), 1, text.size(), stderr); }
+void Say(std::string_view text) { WriteError(text); }
 
 void Fail(std::string_view name, std::string_view reason) {
     std::string line;
@@ -65,135 +61,87 @@ int UsageError(std::string_view problem) {
     return 2;
 }
 
-bool WriteAll(int fd, std::string_view data) {
-    while (!data.empty()) {
-        const ssize_t written = ::write(fd, data.data(), data.size());
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        data.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
-}
-
 constexpr std::size_t ReadSize = 256 * 1024;
 
-// Where the result goes: standard output; or, for an OUTPUT that is a regular file or does
-// not exist yet, a new file beside it that replaces it only when the whole result is in it,
-// so that OUTPUT holds either all of it or what it held before; or, for an OUTPUT that is
-// something else (a device such as /dev/null, a named pipe), OUTPUT itself.
-class Output {
+// The result on its way out: reports a failure once and writes nothing more after it. A
+// reader that went away is no failure: the program then stops quietly, as a filter does.
+class Result {
 public:
-    explicit Output(std::string path) : path_(std::move(path)) {}
-    ~Output() {
-        if (fd_ > STDOUT_FILENO) ::close(fd_);
-        if (!temporary_.empty()) ::unlink(temporary_.c_str());
-    }
+    explicit Result(std::string path) : path_(std::move(path)) {}
 
-    bool Open() {
-        if (path_.empty()) return true;
-        struct stat existing {};
-        const bool exists = ::stat(path_.c_str(), &existing) == 0;
-        if (exists && !S_ISREG(existing.st_mode)) {
-            fd_ = ::open(path_.c_str(), O_WRONLY | O_CLOEXEC);
-            return fd_ >= 0 || Failed();
-        }
-        const std::size_t slash = path_.rfind('/');
-        temporary_ = (slash == std::string::npos ? std::string() : path_.substr(0, slash + 1)) + ".velmora-cli-XXXXXX";
-        fd_ = ::mkstemp(temporary_.data());
-        if (fd_ < 0) {
-            temporary_.clear();
-            return Failed();
-        }
-        // A replaced file keeps its permissions; a new one gets the usual ones.
-        mode_t mode = existing.st_mode & 07777;
-        if (!exists) {
-            const mode_t mask = ::umask(0);
-            ::umask(mask);
-            mode = 0666 & ~mask;
-        }
-        return ::fchmod(fd_, mode) == 0 || Failed();
-    }
-
-    // Writes nothing more after a failure.
+    bool Open() { return output_.Open(path_, reason_) || Failed(); }
     void Write(std::string_view data) {
-        if (good_ && !WriteAll(fd_, data)) good_ = Failed();
+        if (!good_ || readerGone_) return;
+        switch (output_.Write(data, reason_)) {
+            case Written::Ok: break;
+            case Written::Failed: good_ = Failed(); break;
+            case Written::ReaderGone: readerGone_ = true; break;
+        }
     }
     bool Good() const { return good_; }
-
-    bool Commit() {
-        if (temporary_.empty()) return true;
-        if (::fsync(fd_) != 0) return Failed();
-        const int fd = fd_;
-        fd_ = -1;
-        if (::close(fd) != 0 || ::rename(temporary_.c_str(), path_.c_str()) != 0) return Failed();
-        temporary_.clear();
-        return true;
-    }
+    bool ReaderGone() const { return readerGone_; }
+    bool Commit() { return output_.Commit(reason_) || Failed(); }
 
 private:
-    // Reports the failure, but for a reader that went away: a filter then ends quietly.
     bool Failed() {
-        if (errno != EPIPE) Fail(path_.empty() ? "standard output" : path_, std::strerror(errno));
+        Fail(path_.empty() ? "standard output" : path_, reason_);
         return false;
     }
 
     std::string path_;
-    std::string temporary_;  // the new file while it is being written
-    int fd_ = STDOUT_FILENO;
+    Output output_;
+    std::string reason_;
     bool good_ = true;
+    bool readerGone_ = false;
 };
 
-// Streams the file `name` ("-": standard input) through `pipeline` into `output`;
-// false after reporting a problem.
-bool Stream(const std::string& name, velmora::Pipeline& pipeline, Output& output) {
-    const bool standardInput = name == "-";
-    const std::string shown = standardInput ? "standard input" : name;
-    const int fd = standardInput ? STDIN_FILENO : ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        Fail(shown, std::strerror(errno));
+// Streams the file `name` ("-": standard input) through `pipeline` into `result`;
+// false after reporting a problem, or when the reader went away.
+bool Stream(const std::string& name, velmora::Pipeline& pipeline, Result& result) {
+    const std::string shown = name == "-" ? "standard input" : name;
+    std::string reason;
+    Input input;
+    if (!input.Open(name, reason)) {
+        Fail(shown, reason);
         return false;
     }
     velmora::Utf8Reader reader(ReadSize);
-    bool ok = true;
     for (;;) {
-        const std::span<char> room = reader.Room();
-        const ssize_t got = ::read(fd, room.data(), room.size());
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            Fail(shown, std::strerror(errno));
-            ok = false;
-            break;
+        const std::optional<std::size_t> got = input.Read(reader.Room(), reason);
+        if (!got) {
+            Fail(shown, reason);
+            return false;
         }
-        const std::string_view piece = reader.Filled(static_cast<std::size_t>(got));
+        const std::string_view piece = reader.Filled(*got);
         if (const auto bad = reader.Invalid()) {
             Fail(shown, "invalid UTF-8 at byte " + std::to_string(*bad));
-            ok = false;
-            break;
+            return false;
         }
         pipeline.Feed(piece);
-        if (!output.Good()) {
-            ok = false;
-            break;
-        }
-        if (got == 0) break;
+        if (!result.Good() || result.ReaderGone()) return false;
+        if (*got == 0) return true;
     }
-    if (!standardInput) ::close(fd);
-    return ok;
+}
+
+// Writes `text` to standard output alone.
+int Print(std::string_view text) {
+    Result out("");
+    out.Open();
+    out.Write(text);
+    return out.Good() ? 0 : 1;
 }
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int Main(const std::vector<std::string>& args) {
     std::vector<Operation> operations;
     std::vector<std::string> inputs;
     std::string output;
     bool crlf = false;
     bool optionsEnded = false;
 
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string_view arg = args[i];
         if (optionsEnded || arg == "-" || arg.empty() || arg[0] != '-') {
             inputs.emplace_back(arg);
         } else if (arg == "--") {
@@ -207,16 +155,16 @@ int main(int argc, char** argv) {
         } else if (arg == "--crlf") {
             crlf = true;
         } else if (arg == "-o") {
-            if (i + 1 >= argc || argv[i + 1][0] == '\0') return UsageError("option -o needs a file name");
-            output = argv[++i];
+            if (i + 1 >= args.size() || args[i + 1].empty()) return UsageError("option -o needs a file name");
+            output = args[++i];
         } else if (arg.starts_with("-o")) {
             output = arg.substr(2);
         } else if (arg == "--help") {
             std::string text(Usage);
             text.append(Help);
-            return WriteAll(STDOUT_FILENO, text) ? 0 : 1;
+            return Print(text);
         } else if (arg == "--version") {
-            return WriteAll(STDOUT_FILENO, "velmora-cli " VELMORA_VERSION "\n") ? 0 : 1;
+            return Print("velmora-cli " VELMORA_VERSION "\n");
         } else {
             return UsageError("unknown option '" + std::string(arg) + "'");
         }
@@ -230,14 +178,17 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    Output result(output);
+    Result result(output);
     if (!result.Open()) return 1;
     velmora::Pipeline pipeline([&result](std::string_view piece) { result.Write(piece); });
     velmora::AddOperations(pipeline, operations, crlf ? velmora::LineBreak::CrLf : velmora::LineBreak::Lf);
 
     for (const std::string& name : inputs) {
-        if (!Stream(name, pipeline, result)) return 1;
+        if (!Stream(name, pipeline, result)) return result.ReaderGone() ? 0 : 1;
     }
     pipeline.Finish();
+    if (result.ReaderGone()) return 0;
     return result.Good() && result.Commit() ? 0 : 1;
 }
+
+}  // namespace velmora::cli

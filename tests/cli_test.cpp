@@ -1,4 +1,8 @@
-// velmora-cli through the real executable.
+// velmora-cli through the real executable: the one built beside these tests, or the one
+// named by VELMORA_CLI, run through the words in VELMORA_CLI_RUNNER when it is set. So the
+// same cases hold a cross-built velmora-cli to the same results: a Windows one under Wine
+// (VELMORA_CLI=.../velmora-cli.exe VELMORA_CLI_RUNNER=wine), an s390x one under qemu-user.
+// Cases that depend on what only one kind of system has say so.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -6,11 +10,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 extern char** environ;
@@ -36,6 +42,47 @@ void WriteFile(const fs::path& path, std::string_view data) {
     out << data;
 }
 
+// The command that runs velmora-cli: the runner's words, then the executable.
+const std::vector<std::string>& Command() {
+    static const std::vector<std::string> command = [] {
+        std::vector<std::string> words;
+        if (const char* runner = std::getenv("VELMORA_CLI_RUNNER")) {
+            std::istringstream in(runner);
+            for (std::string word; in >> word;) words.push_back(word);
+        }
+        const char* cli = std::getenv("VELMORA_CLI");
+        words.push_back(fs::absolute(cli && *cli ? cli : VELMORA_CLI).string());
+        // Wine turns arguments and file names into UTF-16 by the locale's character set.
+        if (words.back().ends_with(".exe")) ::setenv("LC_ALL", "C.UTF-8", 1);
+        return words;
+    }();
+    return command;
+}
+
+// `text` as one word for a shell.
+std::string ShellQuote(const std::string& text) {
+    std::string quoted = "'";
+    for (const char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+// The command for a shell, ending in a blank.
+std::string ShellCommand() {
+    std::string line;
+    for (const std::string& word : Command()) line += ShellQuote(word) + " ";
+    return line;
+}
+
+// True when the executable is a Windows one, false for a POSIX one.
+bool ForWindows() { return Command().back().ends_with(".exe"); }
+
+#define POSIX_ONLY() \
+    if (ForWindows()) GTEST_SKIP() << "a case for POSIX systems"
+#define WINDOWS_ONLY() \
+    if (!ForWindows()) GTEST_SKIP() << "a case for Windows"
+
+int ExitStatus(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status); }
+
 class Cli : public testing::Test {
 protected:
     void SetUp() override {
@@ -52,36 +99,48 @@ protected:
         return path;
     }
 
+    // Starts velmora-cli with `args` in `workingFolder_` (when set), with `input` as its
+    // standard input (an open descriptor) and files named for the other two.
+    pid_t Start(std::vector<std::string> args, int input, const char* output, const char* errors) {
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, input, 0);
+        posix_spawn_file_actions_addopen(&actions, 1, output, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&actions, 2, errors, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (!workingFolder_.empty()) posix_spawn_file_actions_addchdir_np(&actions, workingFolder_.c_str());
+        args.insert(args.begin(), Command().begin(), Command().end());
+        std::vector<char*> argv;
+        for (std::string& arg : args) argv.push_back(arg.data());
+        argv.push_back(nullptr);
+        pid_t pid = -1;
+        if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        return pid;
+    }
+
+    static int Wait(pid_t pid) {
+        int status = 0;
+        if (pid < 0 || waitpid(pid, &status, 0) != pid) return -1;
+        return ExitStatus(status);
+    }
+
     // Runs velmora-cli with `args`, `input` on its standard input, `output` as its
     // standard output (a file of the test's own by default).
     Result Run(std::vector<std::string> args, std::string_view input = "", const char* output = nullptr) {
         const fs::path in = File(".stdin", input), out = folder_ / ".stdout", err = folder_ / ".stderr";
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 1, output ? output : out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        args.insert(args.begin(), VELMORA_CLI);
-        std::vector<char*> argv;
-        for (std::string& arg : args) argv.push_back(arg.data());
-        argv.push_back(nullptr);
-        pid_t pid;
+        const int fd = ::open(in.c_str(), O_RDONLY | O_CLOEXEC);
         Result result;
-        if (posix_spawn(&pid, VELMORA_CLI, &actions, nullptr, argv.data(), environ) == 0) {
-            int status = 0;
-            waitpid(pid, &status, 0);
-            result.exit = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        }
-        posix_spawn_file_actions_destroy(&actions);
+        result.exit = Wait(Start(std::move(args), fd, output ? output : out.c_str(), err.c_str()));
+        ::close(fd);
         result.out = output ? "" : ReadFile(out);
         result.err = ReadFile(err);
         return result;
     }
 
-    // Files in the test's folder, its own standard streams left out.
-    std::vector<std::string> Listing() const {
+    // Files in `folder` (the test's by default), its own standard streams left out.
+    std::vector<std::string> Listing(fs::path folder = {}) const {
         std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(folder_)) {
+        for (const auto& entry : fs::directory_iterator(folder.empty() ? folder_ : folder)) {
             const std::string name = entry.path().filename();
             if (name[0] != '.' || name.starts_with(".velmora")) names.push_back(name);
         }
@@ -90,6 +149,7 @@ protected:
     }
 
     fs::path folder_;
+    fs::path workingFolder_;
 };
 
 const std::string Passage = "ἐν ἀρχῇ ἦν ὁ λόγος,\r\nκαὶ ὁ λόγος ἦν πρὸς τὸν θεόν.\n";
@@ -115,6 +175,8 @@ TEST_F(Cli, AppliesTheOperationsInTheOrderGiven) {
         {{"--convert", "--convert"}, "ᾧ", "Ω"},
         {{}, "λόγῳ\rτέλος", "ΛΟΓΩ\nΤΕΛΟΣ"},
         {{}, "", ""},
+        {{}, "ά\x1A\r\nβ\x1A", "Α\x1A\nΒ\x1A"},  // a Ctrl-Z is a byte like any other
+        {{"--clean"}, "ά\x1Aβ", "ά β"},
     };
     for (const auto& row : rows) {
         const Result result = Run(row.args, row.in);
@@ -208,6 +270,7 @@ TEST_F(Cli, ReportsInvalidUtf8WithTheOffsetInItsFile) {
     EXPECT_EQ(result.out, "ΑΒΓ");  // the text before the bad file
     EXPECT_EQ(result.err, "velmora-cli: " + bad.string() + ": invalid UTF-8 at byte 9\n");  // after ἀ ρ χ ή: 3 + 2 + 2 + 2 bytes
     EXPECT_EQ(Run({}, "ab\xFF").err, "velmora-cli: standard input: invalid UTF-8 at byte 2\n");
+    EXPECT_EQ(Run({}, "α\r\nβ\r\n\xFF").err, "velmora-cli: standard input: invalid UTF-8 at byte 8\n");  // CR LF is 2 bytes
 }
 
 TEST_F(Cli, RejectsAWrongCommandLine) {
@@ -248,6 +311,7 @@ TEST_F(Cli, WritesOutputAndMayReplaceAnInput) {
 }
 
 TEST_F(Cli, KeepsThePermissionsOfAnOutputItReplaces) {
+    POSIX_ONLY();
     const fs::path text = File("text.txt", "ἦν");
     fs::permissions(text, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     EXPECT_EQ(Run({"-o", text.string(), text.string()}).exit, 0);
@@ -271,6 +335,7 @@ TEST_F(Cli, ReportsAnOutputThatCannotBeWritten) {
     EXPECT_EQ(noFolder.exit, 1);
     EXPECT_TRUE(noFolder.err.starts_with("velmora-cli: " + (folder_ / "no" / "such" / "out.txt").string() + ": ")) << noFolder.err;
 
+    if (ForWindows()) return;
     const Result full = Run({input}, "", "/dev/full");
     EXPECT_EQ(full.exit, 1);
     EXPECT_EQ(full.err, "velmora-cli: standard output: No space left on device\n");
@@ -311,6 +376,7 @@ TEST_F(Cli, ReportsAFileThatIsGone) {
 }
 
 TEST_F(Cli, WritesIntoDevicesAsTheyAre) {
+    POSIX_ONLY();
     const fs::path input = File("in.txt", "ἀρχή");
     EXPECT_EQ(Run({"-o", "/dev/null", input}).exit, 0);
     EXPECT_TRUE(fs::is_character_file("/dev/null"));
@@ -343,6 +409,7 @@ TEST_F(Cli, LeavesOutputUntouchedWhenTheDiskIsFull) {
 }
 
 TEST_F(Cli, ReportsAFolderItMayNotWriteTo) {
+    POSIX_ONLY();
     if (::geteuid() == 0 && std::system("command -v setpriv > /dev/null") != 0) GTEST_SKIP() << "no setpriv";
     const fs::path locked = folder_ / "locked";
     fs::create_directory(locked);
@@ -353,10 +420,10 @@ TEST_F(Cli, ReportsAFolderItMayNotWriteTo) {
     fs::permissions(input, fs::perms::others_read, fs::perm_options::add);
     // As root every folder is writable: run as nobody instead.
     const std::string as = ::geteuid() == 0 ? "setpriv --reuid=nobody --regid=nogroup --clear-groups " : "";
-    const std::string command = as + VELMORA_CLI " -o " + (locked / "out.txt").string() + " " + input.string() +
+    const std::string command = as + ShellCommand() + " -o " + (locked / "out.txt").string() + " " + input.string() +
                                 " 2> " + (folder_ / "err.txt").string();
     const int status = std::system(command.c_str());
-    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_EQ(ExitStatus(status), 1);
     EXPECT_EQ(ReadFile(folder_ / "err.txt"), "velmora-cli: " + (locked / "out.txt").string() + ": Permission denied\n");
     EXPECT_FALSE(fs::exists(locked / "out.txt"));
 }
@@ -365,12 +432,103 @@ TEST_F(Cli, EndsQuietlyWhenItsReaderGoesAway) {
     std::string big;
     for (int i = 0; i < 200000; ++i) big += "ἐν ἀρχῇ ἦν ὁ λόγος\n";
     const fs::path input = File("big.txt", big);
-    const std::string command = "set -o pipefail; " VELMORA_CLI " " + input.string() + " 2> " +
-                                (folder_ / "err.txt").string() + " | head -1 > " + (folder_ / "first.txt").string();
-    const int status = std::system(("bash -c '" + command + "'").c_str());
-    EXPECT_NE(WEXITSTATUS(status), 0);  // cut short, as any filter is
-    EXPECT_EQ(ReadFile(folder_ / "first.txt"), "ΕΝ ΑΡΧΗ ΗΝ Ο ΛΟΓΟΣ\n");
-    EXPECT_EQ(ReadFile(folder_ / "err.txt"), "");
+    const struct {
+        const char* how;
+        int exit;
+    } rows[] = {
+        // On POSIX systems a write into a pipe without a reader ends the writer with
+        // SIGPIPE, as it ends any filter; Windows has no such signal.
+        {"", ForWindows() ? 0 : 128 + SIGPIPE},
+        {"trap \"\" PIPE; ", 0},  // with SIGPIPE ignored, velmora-cli stops by itself
+    };
+    for (const auto& row : rows) {
+        const std::string command = std::string(row.how) + "set -o pipefail; " + ShellCommand() + input.string() + " 2> " +
+                                    (folder_ / "err.txt").string() + " | head -1 > " + (folder_ / "first.txt").string() +
+                                    "; exit $?";
+        const int status = std::system(("bash -c " + ShellQuote(command)).c_str());
+        // bash gives a status above 128 as the signal's number + 128.
+        EXPECT_EQ(ExitStatus(status), row.exit) << row.how;
+        EXPECT_EQ(ReadFile(folder_ / "first.txt"), "ΕΝ ΑΡΧΗ ΗΝ Ο ΛΟΓΟΣ\n");
+        EXPECT_EQ(ReadFile(folder_ / "err.txt"), "");
+    }
+}
+
+TEST_F(Cli, TakesFileNamesInAnyScript) {
+    const fs::path homer = File("Ὅμηρος.txt", "ὁ ποιητὴς\n"), output = folder_ / "Ποιητής.txt";
+    const Result read = Run({homer.string()});
+    EXPECT_EQ(read.exit, 0);
+    EXPECT_EQ(read.out, "Ο ΠΟΙΗΤΗΣ\n");
+    EXPECT_EQ(Run({"-o", output.string(), homer.string()}).exit, 0);
+    EXPECT_EQ(ReadFile(output), "Ο ΠΟΙΗΤΗΣ\n");
+    EXPECT_EQ(Run({"-o", homer.string(), "--crlf", homer.string()}).exit, 0);  // replaced in place
+    EXPECT_EQ(ReadFile(homer), "Ο ΠΟΙΗΤΗΣ\r\n");
+    EXPECT_EQ(Listing(), (std::vector<std::string>{"Ποιητής.txt", "Ὅμηρος.txt"}));
+    const fs::path missing = folder_ / "Ἰλιάς.txt";
+    EXPECT_EQ(Run({missing.string()}).err, "velmora-cli: " + missing.string() + ": No such file or directory\n");
+}
+
+TEST_F(Cli, KeepsEveryByteFromAFileARedirectAndAPipe) {
+    const std::string text = "ά\x1A\r\nβ\x1A";
+    const fs::path file = File("ctrl-z.txt", text);
+    EXPECT_EQ(Run({file.string()}).out, "Α\x1A\nΒ\x1A");
+    EXPECT_EQ(Run({"--crlf"}, text).out, "Α\x1A\r\nΒ\x1A");
+    const fs::path out = folder_ / "out.txt";
+    const std::string pipe = "cat " + ShellQuote(file.string()) + " | " + ShellCommand() + "--crlf > " + ShellQuote(out.string());
+    EXPECT_EQ(std::system(("bash -c " + ShellQuote(pipe)).c_str()), 0);
+    EXPECT_EQ(ReadFile(out), "Α\x1A\r\nΒ\x1A");
+}
+
+TEST_F(Cli, WritesItsNewFileBesideOutput) {
+    // The new file shows while velmora-cli waits for its standard input; it must be in
+    // OUTPUT's folder, however the path is written, so that it can take OUTPUT's place.
+    fs::create_directory(folder_ / "sub");
+    workingFolder_ = folder_;
+    std::vector<std::string> paths = {"sub/out.txt", (folder_ / "sub" / "out.txt").string()};
+    if (ForWindows()) paths.push_back("sub\\out.txt");
+    for (const std::string& path : paths) {
+        WriteFile(folder_ / "sub" / "out.txt", "before");
+        int fds[2];
+        ASSERT_EQ(::pipe2(fds, O_CLOEXEC), 0);
+        const fs::path err = folder_ / ".stderr";
+        const pid_t pid = Start({"-o", path}, fds[0], "/dev/null", err.c_str());
+        ::close(fds[0]);
+        std::vector<std::string> during;
+        for (int i = 0; i < 600 && during.size() < 2; ++i) {  // up to a minute for a slow emulator
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            during = Listing(folder_ / "sub");
+        }
+        EXPECT_EQ(Listing(), (std::vector<std::string>{"sub"})) << path;
+        ASSERT_EQ(during.size(), 2u) << path;
+        EXPECT_TRUE(during[0].starts_with(".velmora-cli-")) << during[0];
+        EXPECT_EQ(during[1], "out.txt");
+        EXPECT_EQ(ReadFile(folder_ / "sub" / "out.txt"), "before");
+        EXPECT_EQ(::write(fds[1], "ἦν", 5), 5);
+        ::close(fds[1]);
+        EXPECT_EQ(Wait(pid), 0) << ReadFile(err);
+        EXPECT_EQ(ReadFile(folder_ / "sub" / "out.txt"), "ΗΝ") << path;
+        EXPECT_EQ(Listing(folder_ / "sub"), std::vector<std::string>{"out.txt"});
+    }
+}
+
+TEST_F(Cli, ExpandsWildcardsOnWindows) {
+    WINDOWS_ONLY();
+    File("a.txt", "α\n"), File("b.txt", "β\n"), File("c.dat", "γ\n");
+    workingFolder_ = folder_;
+    const Result result = Run({"*.txt"});
+    EXPECT_EQ(result.exit, 0) << result.err;
+    EXPECT_TRUE(result.out == "Α\nΒ\n" || result.out == "Β\nΑ\n") << result.out;
+    EXPECT_EQ(Run({"?.dat"}).out, "Γ\n");
+}
+
+TEST_F(Cli, WritesIntoWindowsDevicesAsTheyAre) {
+    WINDOWS_ONLY();
+    const fs::path input = File("in.txt", "ἀρχή");
+    workingFolder_ = folder_;
+    for (const char* device : {"NUL", "nul", "NUL.txt"}) {
+        const Result result = Run({"-o", device, "in.txt"});
+        EXPECT_EQ(result.exit, 0) << device << result.err;
+        EXPECT_EQ(Listing(), std::vector<std::string>{"in.txt"}) << device;
+    }
 }
 
 }  // namespace

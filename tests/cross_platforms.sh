@@ -1,0 +1,163 @@
+#!/usr/bin/env bash
+# The core and velmora-cli on other machines: builds them for 64-bit Windows (mingw-w64,
+# run under Wine), aarch64 and s390x Linux (run under qemu-user), then on each
+#   1. runs the core's tests (those that do not need ICU) under the emulator;
+#   2. runs velmora-cli's tests, the host's cli_tests, against that machine's velmora-cli;
+#   3. runs every operation on the same texts and checks that the output, the messages and
+#      the exit status are those of the x86-64 Linux build, byte for byte.
+#
+#   tests/cross_platforms.sh NATIVE_BUILD [TARGET...]     (targets: windows aarch64 s390x)
+#
+# NATIVE_BUILD is a configured native build folder (build/): it provides cli_tests, the
+# reference velmora-cli and the corpus generator. GoogleTest is built once per target from
+# Debian's /usr/src/googletest and kept in ~/.cache/velmora (or $VELMORA_CACHE), as is
+# the Wine prefix; the cross builds go in build-cross/ in the tree.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+native=$(realpath "$1")
+shift
+targets=("$@")
+((${#targets[@]})) || targets=(windows aarch64 s390x)
+cache=${VELMORA_CACHE:-${XDG_CACHE_HOME:-${HOME:-/var/cache}/.cache}/velmora}/cross
+jobs=2
+mkdir -p "$cache" build-cross
+
+toolchain() {
+  case $1 in
+    windows) echo "$root/cmake/toolchains/mingw-w64-x86_64.cmake" ;;
+    *) echo "$root/cmake/toolchains/linux-$1.cmake" ;;
+  esac
+}
+compiler() {
+  case $1 in
+    windows) echo x86_64-w64-mingw32-g++-posix ;;
+    *) echo "$1-linux-gnu-g++" ;;
+  esac
+}
+# The words that run a program of the target here.
+runner() {
+  case $1 in
+    windows) echo wine ;;
+    *) echo "qemu-$1 -L /usr/$1-linux-gnu" ;;
+  esac
+}
+cli() {
+  case $1 in
+    native) echo "$native/cli/velmora-cli" ;;
+    windows) echo "$root/build-cross/windows/cli/velmora-cli.exe" ;;
+    *) echo "$root/build-cross/$1/cli/velmora-cli" ;;
+  esac
+}
+
+# Wine: a prefix of our own, made once, quietly; its server stopped at the end.
+export WINEPREFIX=$cache/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win64
+export LC_ALL=C.UTF-8  # Wine hands non-ASCII arguments and file names on as UTF-8
+stop_wine() { if command -v wineserver > /dev/null && [ -d "$WINEPREFIX" ]; then wineserver -k 2> /dev/null || true; fi; }
+trap stop_wine EXIT
+if [[ " ${targets[*]} " == *" windows "* && ! -f $WINEPREFIX/system.reg ]]; then
+  echo "-- making a Wine prefix in $WINEPREFIX"
+  wineboot -i > /dev/null 2>&1
+  wineserver -w
+fi
+
+# What a build for `target` depends on besides the sources: GoogleTest's version, the
+# compiler's and the toolchain file.
+key() {
+  { dpkg-query -W -f='${Version}' googletest; "$(compiler "$1")" --version | head -1; cat "$(toolchain "$1")"; } |
+    sha256sum | cut -c1-16
+}
+
+# GoogleTest for `target`, built once for each key.
+googletest() {
+  local target=$1
+  local prefix
+  prefix=$cache/googletest-$target-$(key "$target")
+  if [ ! -f "$prefix/.complete" ]; then
+    echo "-- building GoogleTest for $target" >&2
+    rm -rf "$cache/googletest-$target-"* "$cache/googletest-build-$target"
+    cmake -S /usr/src/googletest -B "$cache/googletest-build-$target" -G Ninja --toolchain "$(toolchain "$target")" \
+      -DCMAKE_BUILD_TYPE=Release -DBUILD_GMOCK=OFF -DCMAKE_INSTALL_PREFIX="$prefix" > /dev/null
+    cmake --build "$cache/googletest-build-$target" -j "$jobs" > /dev/null
+    cmake --install "$cache/googletest-build-$target" > /dev/null
+    rm -rf "$cache/googletest-build-$target"
+    touch "$prefix/.complete"
+  fi
+  echo "$prefix"
+}
+
+status=0
+for target in "${targets[@]}"; do
+  start=$SECONDS
+  echo "== $target: build"
+  # A new toolchain or compiler: start the build afresh, as CMake takes them in only then.
+  [ "$(cat "build-cross/$target.key" 2> /dev/null)" = "$(key "$target")" ] || rm -rf "build-cross/$target"
+  key "$target" > "build-cross/$target.key"
+  flags=()
+  [ "$target" = windows ] && flags+=(-DCMAKE_EXE_LINKER_FLAGS=-static)  # one .exe, no DLLs to find
+  cmake -S . -B "build-cross/$target" -G Ninja --toolchain "$(toolchain "$target")" -DCMAKE_BUILD_TYPE=Release \
+    -DVELMORA_WINDOW=OFF -DVELMORA_BENCH=OFF -DVELMORA_FIND_ROOT_PATH="$(googletest "$target")" "${flags[@]}" > /dev/null
+  if ! cmake --build "build-cross/$target" -j "$jobs" --target velmora-cli conversion_tests > "build-cross/$target.log" 2>&1; then
+    cat "build-cross/$target.log"
+    exit 1
+  fi
+
+  echo "== $target: the core's tests under $(runner "$target" | cut -d' ' -f1)"
+  ctest --test-dir "build-cross/$target" --output-on-failure || status=1
+
+  echo "== $target: velmora-cli's tests"
+  VELMORA_CLI=$(cli "$target") VELMORA_CLI_RUNNER=$(runner "$target") "$native/tests/cli_tests" --gtest_brief=1 || status=1
+  echo "-- $target: $((SECONDS - start)) s"
+done
+
+echo "== The same outputs on every machine"
+cmake --build "$native" --target velmora-cli make_corpus > /dev/null
+texts=build-cross/texts
+rm -rf "$texts" && mkdir -p "$texts"
+for file in tests/fuzz/corpus/*.txt; do  # "fuzz-": nul.txt would name the NUL device on Windows
+  cp "$file" "$texts/fuzz-$(basename "$file")"
+done
+"$native/bench/make_corpus" 3 "$texts/corpus.txt"
+head -c 400000 "$texts/corpus.txt" | sed 's/$/\r/' > "$texts/crlf.txt"
+{  # every code point of the Greek blocks, between ASCII, in lines ended each way
+  for first in 0x370 0x1F00; do
+    for ((c = first; c < first + (first == 0x370 ? 0x90 : 0x100); c++)); do
+      printf "\\U$(printf %08X "$c"), x\t"
+      ((c % 7)) || printf '\r\n'
+      ((c % 11)) || printf '\r'
+      ((c % 13)) || printf '\n  '
+    done
+  done
+} > "$texts/blocks.txt"
+printf 'ἀρχή\r\n\xCE' > "$texts/cut.txt"
+printf 'λόγος\xC0\xAF' > "$texts/overlong.txt"
+operations=("--convert" "--clean" "--spaces" "--convert --clean --spaces" "--clean --convert" "--spaces --clean"
+  "--convert --crlf" "--clean --spaces --crlf")
+
+# One line for each operation and text: the exit status and digests of what came out.
+outcomes() {
+  local target=$1 command
+  read -r -a command <<< "$( [ "$target" = native ] || runner "$target") $(cli "$target")"
+  (
+    cd "$texts"
+    for ops in "${operations[@]}"; do
+      for text in *.txt; do
+        read -r -a words <<< "$ops"
+        local exit=0
+        "${command[@]}" "${words[@]}" "$text" > ../out.bin 2> ../err.bin || exit=$?
+        echo "$ops $text: exit $exit, out $(sha256sum < ../out.bin | cut -c1-16), messages $(sha256sum < ../err.bin | cut -c1-16)"
+      done
+    done
+  )
+}
+outcomes native > build-cross/outcomes-x86-64.txt
+for target in "${targets[@]}"; do
+  outcomes "$target" > "build-cross/outcomes-$target.txt"
+  if diff build-cross/outcomes-x86-64.txt "build-cross/outcomes-$target.txt"; then
+    echo "$target: the same as x86-64 on $(wc -l < build-cross/outcomes-x86-64.txt) runs ($(du -sh "$texts" | cut -f1) of texts)"
+  else
+    echo "$target: outputs differ from x86-64 (above)"
+    status=1
+  fi
+done
+exit $status
