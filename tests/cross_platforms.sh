@@ -117,7 +117,10 @@ rm -rf "$texts" && mkdir -p "$texts"
 for file in tests/fuzz/corpus/*.txt; do  # "fuzz-": nul.txt would name the NUL device on Windows
   cp "$file" "$texts/fuzz-$(basename "$file")"
 done
-"$native/bench/make_corpus" 3 "$texts/corpus.txt"
+"$native/bench/make_corpus" polytonic 3 "$texts/corpus.txt"
+"$native/bench/make_corpus" mixed 3 "$texts/mixed.txt"
+head -n 8000 "$texts/corpus.txt" > "$texts/apart.txt"  # Greek written apart: polytonic text in NFD
+uconv -f utf-8 -t utf-8 -x '::NFD;' -o "$texts/apart.txt" "$texts/apart.txt"
 head -c 400000 "$texts/corpus.txt" | sed 's/$/\r/' > "$texts/crlf.txt"
 {  # every code point of the Greek blocks, between ASCII, in lines ended each way
   for first in 0x370 0x1F00; do
