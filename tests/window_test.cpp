@@ -5,6 +5,8 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QFileInfo>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <map>
 #include <QtTest>
 
@@ -111,6 +113,19 @@ private slots:
             for (int k = 1; k <= velmora::LetterCount; ++k) {
                 QVERIFY2(metrics.inFontUcs4(velmora::AccentedLetters.CodePoint(k)), qPrintable(QString::number(k)));
                 QVERIFY(metrics.inFontUcs4(velmora::UncialLetters.CodePoint(k)));
+            }
+        }
+        // The one face that draws the text areas, on this platform, has every letter itself,
+        // so that no letter is drawn in a face of the system's choosing.
+        for (const TMemo* memo : {form_->MemoAccented, form_->MemoUncial}) {
+            QFont face(QFontInfo(memo->font()).family());
+            face.setStyleStrategy(QFont::NoFontMerging);
+            QCOMPARE(QFontInfo(face).family(), QFontInfo(memo->font()).family());
+            qInfo("The text areas are drawn in %s", qPrintable(face.family()));
+            const QFontMetrics metrics(face);
+            for (int k = 1; k <= velmora::LetterCount; ++k) {
+                QVERIFY2(metrics.inFontUcs4(velmora::AccentedLetters.CodePoint(k)), qPrintable(QString::number(k)));
+                QVERIFY2(metrics.inFontUcs4(velmora::UncialLetters.CodePoint(k)), qPrintable(QString::number(k)));
             }
         }
     }
