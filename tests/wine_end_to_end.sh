@@ -104,7 +104,7 @@ for ppi in 96 120; do
     grep -E '^(FAIL|   Loc|Totals)' "$out/window_tests-${ppi}ppi.txt" || true
     fail "window tests: exit code $code"
   fi
-  grep -m1 'text areas are drawn in' "$out/window_tests-${ppi}ppi.txt" | sed "s/^[^)]*) /${ppi} ppi: /" || true
+  grep 'is drawn in' "$out/window_tests-${ppi}ppi.txt" | sed "s/^[^)]*) /${ppi} ppi: /" || true
 
   # The real program.
   wine "$exe" > /dev/null 2>&1 & program=$!
@@ -120,8 +120,16 @@ for ppi in 96 120; do
     [ "$left" = 400 ] && [ "$caption" -gt 0 ] && [ "$caption" -le $((40 * ppi / 96)) ] ||
       fail "client area at $left,$top, not below a frame at 400,200"
     [ "$width $height" = "$want_size" ] || fail "client area ${width}x${height}, not ${want_size/ /x}"
+    echo "${ppi} ppi: client area ${width}x${height} at $left,$top"
 
+    # The passage on the clipboard: xclip serves it once it owns the selection, and Wine
+    # takes note of the new owner a moment later.
     printf '%s' "$passage" | xclip -selection clipboard
+    for _ in $(seq 50); do
+      [ "$(xclip -o -selection clipboard 2>/dev/null; echo .)" = "$passage." ] && break
+      sleep 0.1
+    done
+    sleep 0.5
     click Paste 16 225 138 36
     click Convert 505 225 150 37
     click Clean 173 656 137 35

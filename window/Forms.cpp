@@ -137,6 +137,13 @@ TApplication::TApplication() {
     // finds "@Arial Unicode MS", a name for writing top to bottom).
     QFont::insertSubstitutions("Verdana", GreekFaces({}));
     QFont::insertSubstitutions("@Arial Unicode MS", GreekFaces({"Arial Unicode MS"}));
+    // The message box is drawn in the system's face for messages; where that lacks a letter
+    // (under Wine, for one), in the first face that has them all.
+    QFont messageFont = QApplication::font("QMessageBox");
+    if (const QStringList faces = GreekFaces({}); !faces.isEmpty() && !HasEveryLetter(QFontInfo(messageFont).family())) {
+        messageFont.setFamilies({faces.first()});
+        QApplication::setFont(messageFont, "QMessageBox");
+    }
 }
 
 TApplication::~TApplication() {
