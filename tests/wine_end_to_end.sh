@@ -23,10 +23,12 @@ export WINEPREFIX=$cache/wine-window WINEARCH=win64 WINEDEBUG=-all
 # No .NET and no web engine: the prefix is made without asking to download them.
 export WINEDLLOVERRIDES="mscoree,mshtml="
 
-# Decomposed letters (a letter and its combining marks) and the final sigma among the
-# precomposed ones, on three lines with a lone LF and a CR LF, punctuation and digits.
+# Decomposed letters (a letter and its combining marks), the printed letter forms (curled
+# beta, theta and phi, lunate sigma and epsilon) and the final sigma among the precomposed
+# ones, on four lines with a lone LF and a CR LF, punctuation and digits.
 passage=$'Ἐν ἀρχῇ ἦν ὁ λόγος, καὶ ὁ λόγος ἦν πρὸς τὸν θεόν·\nκαὶ θεὸς ἦν ὁ λόγος. Τῷ λόγῳ ᾄδω!\r\n'
 passage+=$'\u039f\u03c5\u0314\u0342\u03c4\u03bf\u03c2 \u03b7\u0313\u0342\u0345\u03bd (1,2) \u1f00\u0301\u03c1\u03c7\u1fc7\u2014 \u1f59\u03b9\u1f79\u03c2.\n'
+passage+=$'\u03d0\u03b9\u03d1\u03bb\u03af\u03bf\u03bd \u03d5\u03c9\u03c4\u03cc\u03f2 \u03f5\u1f30\u03c2 \u03f9\u03a4\u0391\u03a5\u03a1\u039f\u039d\n'
 # Copy hands the text to Windows with CR LF line breaks; Wine's bridge to the X clipboard
 # gives it to X programs with LF ones, as velmora-cli writes them.
 expected=$(printf '%s' "$passage" | "$cli" --convert --clean --spaces; echo .)
