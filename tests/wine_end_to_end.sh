@@ -62,9 +62,23 @@ stop_x() {
   exec 3<&-
 }
 
+# The program is one file: it needs no DLL that Windows does not have, and carries its
+# icon, manifest and version.
+ppi=-
+version=$(sed -n 's/^project(Velmora VERSION \([0-9.]*\).*/\1/p' "$(dirname "$0")/../CMakeLists.txt")
+if x86_64-w64-mingw32-objdump -p "$exe" | grep 'DLL Name' | grep -iE 'qt6|libstdc|libgcc|pthread'; then
+  fail "velmora.exe needs the DLLs above"
+fi
+resources=$(x86_64-w64-mingw32-windres -i "$exe" -O rc) || true
+for want in '"MAINICON" 14 /\* RT_GROUP_ICON \*/' 'Has 6 elements' "VALUE \"FileVersion\", \"$version\"" \
+  "VALUE \"ProductVersion\", \"$version\"" "FILEVERSION ${version//./, }, 0" 'RT_MANIFEST' \
+  'version=""'"$version"'.0""' 'Microsoft.Windows.Common-Controls"" version=""6.0.0.0""' \
+  'requestedExecutionLevel level=""asInvoker""' 'WindowsSettings"">true</dpiAware>'; do
+  grep -q -- "$want" <<< "$resources" || fail "the resources lack $want"
+done
+
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
   echo "Making the Wine prefix $WINEPREFIX"
-  ppi=-
   start_x || { echo "Xvfb did not start"; exit 1; }
   partial=$WINEPREFIX.partial.$$
   rm -rf "$partial"
