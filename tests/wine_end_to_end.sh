@@ -113,14 +113,18 @@ for ppi in 96 120; do
     wine reg add "$key" /v LogPixels /t REG_DWORD /d "$ppi" /f > /dev/null 2>&1
   done
 
-  # The window's tests, at this density.
+  # The window's tests, at this density: the window's and the text-area contract on TMemo.
+  # Qt Test writes to the debugger's channel under Wine, which Wine's debugstr channel shows.
   code=0
-  wine "$window_tests" -o "$out/window_tests-${ppi}ppi.txt,txt" > /dev/null 2>&1 || code=$?
+  WINEDEBUG=-all,+debugstr wine "$window_tests" > /dev/null 2> "$out/window_tests-${ppi}ppi.raw" || code=$?
+  sed -n 's/^[0-9a-f]*:[a-z]*:debugstr:OutputDebugString[AW] L\{0,1\}"\(.*\)"$/\1/p' "$out/window_tests-${ppi}ppi.raw" |
+    sed 's/\\n/\n/g' | grep -v '^$' > "$out/window_tests-${ppi}ppi.txt" || true
   if [ "$code" != 0 ]; then
     grep -E '^(FAIL|   Loc|Totals)' "$out/window_tests-${ppi}ppi.txt" || true
     fail "window tests: exit code $code"
   fi
   grep 'is drawn in' "$out/window_tests-${ppi}ppi.txt" | sed "s/^[^)]*) /${ppi} ppi: /" || true
+  grep '^Totals' "$out/window_tests-${ppi}ppi.txt" | sed "s/^/${ppi} ppi: window tests: /" || true
 
   # The real program.
   wine "$exe" > /dev/null 2>&1 & program=$!
