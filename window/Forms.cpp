@@ -94,17 +94,20 @@ int argumentCount = 1;
 char* arguments[] = {programName, nullptr};
 #endif
 
+bool IsInstalledWithEveryLetter(const QString& family) { return QFontDatabase::hasFamily(family) && HasEveryLetter(family); }
+
 // Installed faces that show every letter of the table and its capital, in the order of
 // preference, for where the faces the window asks for are missing. On Windows, Segoe UI
 // (Windows 7 and later) and Palatino Linotype (Windows 2000 and later) come with the
 // Greek Extended block; DejaVu Sans stands in where neither is installed, as under Wine.
-QStringList GreekFaces(QStringList candidates) {
+QStringList GreekFaces() {
+    QStringList faces = {
 #if defined(Q_OS_WIN)
-    candidates << QStringLiteral("Segoe UI") << QStringLiteral("Palatino Linotype");
+        QStringLiteral("Segoe UI"), QStringLiteral("Palatino Linotype"),
 #endif
-    candidates << QStringLiteral("DejaVu Sans");
-    candidates.removeIf([](const QString& family) { return !QFontDatabase::hasFamily(family) || !HasEveryLetter(family); });
-    return candidates;
+        QStringLiteral("DejaVu Sans")};
+    faces.removeIf([](const QString& family) { return !IsInstalledWithEveryLetter(family); });
+    return faces;
 }
 
 }  // namespace
@@ -133,14 +136,16 @@ TApplication::TApplication() {
     qunsetenv("QT_SCREEN_SCALE_FACTORS");
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
     qt_ = std::make_unique<QApplication>(argumentCount, arguments);
-    // Faces that show every letter of the table where the named ones are missing (Qt never
-    // finds "@Arial Unicode MS", a name for writing top to bottom).
-    QFont::insertSubstitutions("Verdana", GreekFaces({}));
-    QFont::insertSubstitutions("@Arial Unicode MS", GreekFaces({"Arial Unicode MS"}));
+    // Faces that show every letter of the table where the named ones are missing; for the
+    // text areas, "Arial Unicode MS" first, where it is installed.
+    const QStringList faces = GreekFaces();
+    QFont::insertSubstitutions("Verdana", faces);
+    const QString arialUnicode = QStringLiteral("Arial Unicode MS");
+    QFont::insertSubstitutions("@Arial Unicode MS", IsInstalledWithEveryLetter(arialUnicode) ? QStringList{arialUnicode} + faces : faces);
     // The message box is drawn in the system's face for messages; where that lacks a letter
     // (under Wine, for one), in the first face that has them all.
     QFont messageFont = QApplication::font("QMessageBox");
-    if (const QStringList faces = GreekFaces({}); !faces.isEmpty() && !HasEveryLetter(QFontInfo(messageFont).family())) {
+    if (!faces.isEmpty() && !HasEveryLetter(QFontInfo(messageFont).family())) {
         messageFont.setFamilies({faces.first()});
         QApplication::setFont(messageFont, "QMessageBox");
     }
