@@ -1,7 +1,7 @@
 // Velmora: accented and polytonic Greek into the bare capitals of uncial script.
 #include "Unit1.h"
 
-int main() {
+int main(int, char**) {
     TApplication application;
     application.Scaled = true;
     application.Initialize();

@@ -5,8 +5,17 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QFileInfo>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <map>
 #include <QtTest>
+
+#if defined(Q_OS_WIN)
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#endif
 
 #include "Unit1.h"
 #include "letters.h"
@@ -21,6 +30,30 @@ QString ClipboardText() { return QGuiApplication::clipboard()->text(); }
 QString Text(const TMemo* memo) { return QString::fromStdString(memo->ReadText()); }
 
 QString U(const char* text) { return QString::fromUtf8(text); }
+
+#if defined(Q_OS_WIN)
+// The clipboard as another Windows program meets it: Unicode text, CF_UNICODETEXT.
+void PutUnicodeText(const std::wstring& text) {
+    QVERIFY(OpenClipboard(nullptr));
+    EmptyClipboard();
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
+    std::memcpy(GlobalLock(memory), text.c_str(), (text.size() + 1) * sizeof(wchar_t));
+    GlobalUnlock(memory);
+    QVERIFY(SetClipboardData(CF_UNICODETEXT, memory));
+    CloseClipboard();
+}
+
+QString UnicodeText() {
+    if (!OpenClipboard(nullptr)) return QStringLiteral("(the clipboard does not open)");
+    QString text = QStringLiteral("(no CF_UNICODETEXT)");
+    if (HANDLE memory = GetClipboardData(CF_UNICODETEXT)) {
+        text = QString::fromWCharArray(static_cast<const wchar_t*>(GlobalLock(memory)));
+        GlobalUnlock(memory);
+    }
+    CloseClipboard();
+    return text;
+}
+#endif
 
 // Runs `inspect` on the modal dialog that the next call opens, then dismisses it by `key`,
 // or by its close box when there is none.
@@ -113,6 +146,22 @@ private slots:
                 QVERIFY(metrics.inFontUcs4(velmora::UncialLetters.CodePoint(k)));
             }
         }
+        // The one face that draws the text areas, and the Help box, on this platform, has
+        // every letter itself, so that no letter is drawn in a face of the system's choosing.
+        const std::pair<const char*, QFont> fonts[] = {
+            {"The input area", form_->MemoAccented->font()}, {"The output area", form_->MemoUncial->font()},
+            {"The Help box", QApplication::font("QMessageBox")}};
+        for (const auto& [what, font] : fonts) {
+            QFont face(QFontInfo(font).family());
+            face.setStyleStrategy(QFont::NoFontMerging);
+            QCOMPARE(QFontInfo(face).family(), QFontInfo(font).family());
+            qInfo("%s is drawn in %s (asked for %s)", what, qPrintable(face.family()), qPrintable(font.family()));
+            const QFontMetrics metrics(face);
+            for (int k = 1; k <= velmora::LetterCount; ++k) {
+                QVERIFY2(metrics.inFontUcs4(velmora::AccentedLetters.CodePoint(k)), qPrintable(QString::number(k)));
+                QVERIFY2(metrics.inFontUcs4(velmora::UncialLetters.CodePoint(k)), qPrintable(QString::number(k)));
+            }
+        }
     }
 
     void scalesToTheMonitorDensity_data() {
@@ -195,6 +244,22 @@ private slots:
         SetClipboard("something");
         form_->ButtonCopyClick();
         QCOMPARE(ClipboardText(), QString());
+    }
+
+    // Other Windows programs give and take line breaks as CR LF; Paste takes any kind.
+    void windowsProgramsSeeCrLf() {
+#if defined(Q_OS_WIN)
+        PutUnicodeText(L"\u1f00\u03c1\u03c7\u1fc7\nx\r\n\u03bb\u1f79\u03b3\u03bf\u03c2\r\u03b8\u03b5\u1f79\u03bd");
+        form_->ButtonPasteClick();
+        QCOMPARE(Text(form_->MemoAccented),
+                 QString::fromWCharArray(L"\u1f00\u03c1\u03c7\u1fc7\r\nx\r\n\u03bb\u1f79\u03b3\u03bf\u03c2\r\n\u03b8\u03b5\u1f79\u03bd"));
+        form_->ButtonConvertClick();
+        form_->CleanClick();
+        form_->ButtonCopyClick();
+        QCOMPARE(UnicodeText(), U("ΑΡΧΗ\r\n  \r\n ΛΟΓΟΣ\r\n ΘΕΟΝ"));
+#else
+        QSKIP("the Windows clipboard");
+#endif
     }
 
     void helpShowsFiveLinesAsPlainText() {

@@ -3,6 +3,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFileInfo>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QIcon>
 #include <QMessageBox>
 #include <QPushButton>
@@ -15,6 +18,7 @@
 #endif
 
 #include "QtText.h"
+#include "letters.h"
 #include "text_operations.h"
 
 TApplication* Application = nullptr;
@@ -77,11 +81,47 @@ namespace {
 // a global scale factor asked for through Qt's variable counts as part of that density.
 double globalScaleFactor = 1;
 
-int argumentCount = 1;
 char programName[] = "velmora";
+#if defined(Q_OS_WIN)
+// The manifest declares the program aware of the system's one density, which the window
+// scales itself to; Qt would otherwise ask Windows for each monitor's density instead.
+char platformOption[] = "-platform";
+char platformName[] = "windows:dpiawareness=1";
+int argumentCount = 3;
+char* arguments[] = {programName, platformOption, platformName, nullptr};
+#else
+int argumentCount = 1;
 char* arguments[] = {programName, nullptr};
+#endif
+
+bool IsInstalledWithEveryLetter(const QString& family) { return QFontDatabase::hasFamily(family) && HasEveryLetter(family); }
+
+// Installed faces that show every letter of the table and its capital, in the order of
+// preference, for where the faces the window asks for are missing. On Windows, Segoe UI
+// (Windows 7 and later) and Palatino Linotype (Windows 2000 and later) come with the
+// Greek Extended block; DejaVu Sans stands in where neither is installed, as under Wine.
+QStringList GreekFaces() {
+    QStringList faces = {
+#if defined(Q_OS_WIN)
+        QStringLiteral("Segoe UI"), QStringLiteral("Palatino Linotype"),
+#endif
+        QStringLiteral("DejaVu Sans")};
+    faces.removeIf([](const QString& family) { return !IsInstalledWithEveryLetter(family); });
+    return faces;
+}
 
 }  // namespace
+
+bool HasEveryLetter(const QString& family) {
+    QFont font(family);
+    font.setStyleStrategy(QFont::NoFontMerging);
+    const QFontMetrics metrics(font);
+    for (int k = 1; k <= velmora::LetterCount; ++k) {
+        if (!metrics.inFontUcs4(velmora::AccentedLetters.CodePoint(k)) || !metrics.inFontUcs4(velmora::UncialLetters.CodePoint(k)))
+            return false;
+    }
+    return true;
+}
 
 TApplication::TApplication() {
     Application = this;
@@ -96,9 +136,19 @@ TApplication::TApplication() {
     qunsetenv("QT_SCREEN_SCALE_FACTORS");
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
     qt_ = std::make_unique<QApplication>(argumentCount, arguments);
-    // Faces that show every letter of the Greek Extended block where the named ones are missing.
-    QFont::insertSubstitutions("Verdana", {"DejaVu Sans"});
-    QFont::insertSubstitutions("@Arial Unicode MS", {"Arial Unicode MS", "DejaVu Sans"});
+    // Faces that show every letter of the table where the named ones are missing; for the
+    // text areas, "Arial Unicode MS" first, where it is installed.
+    const QStringList faces = GreekFaces();
+    QFont::insertSubstitutions("Verdana", faces);
+    const QString arialUnicode = QStringLiteral("Arial Unicode MS");
+    QFont::insertSubstitutions("@Arial Unicode MS", IsInstalledWithEveryLetter(arialUnicode) ? QStringList{arialUnicode} + faces : faces);
+    // The message box is drawn in the system's face for messages; where that lacks a letter
+    // (under Wine, for one), in the first face that has them all.
+    QFont messageFont = QApplication::font("QMessageBox");
+    if (!faces.isEmpty() && !HasEveryLetter(QFontInfo(messageFont).family())) {
+        messageFont.setFamilies({faces.first()});
+        QApplication::setFont(messageFont, "QMessageBox");
+    }
 }
 
 TApplication::~TApplication() {

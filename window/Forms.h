@@ -98,6 +98,10 @@ std::string AsText();
 void SetAsText(std::string_view text);
 }  // namespace Clipboard
 
+// Whether the face `family` itself, without help from others, shows every letter of the
+// table and its capital.
+bool HasEveryLetter(const QString& family);
+
 // Shows `text` as plain text in a modal message box owned by `owner`, with no icon and one
 // button "&OK", and waits until the user dismisses it. Line breaks of any kind show as such.
 void ShowMessage(QWidget* owner, std::string_view text);

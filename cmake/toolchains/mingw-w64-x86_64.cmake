@@ -12,12 +12,6 @@ set(CMAKE_RC_COMPILER ${velmora_triple}-windres)
 set(CMAKE_AR ${velmora_triple}-ar CACHE FILEPATH "")
 set(CMAKE_RANLIB ${velmora_triple}-ranlib CACHE FILEPATH "")
 
-# GCC cannot align the stack to more than 16 bytes on 64-bit Windows, yet may spill AVX
-# registers to it with aligned moves (GCC bug 54412): let the assembler make every vector
-# move an unaligned one, which costs nothing on processors that have AVX.
-set(CMAKE_C_FLAGS_INIT "-Wa,-muse-unaligned-vector-move")
-set(CMAKE_CXX_FLAGS_INIT "-Wa,-muse-unaligned-vector-move")
-
 set(CMAKE_FIND_ROOT_PATH /usr/${velmora_triple})
 if(VELMORA_FIND_ROOT_PATH)
   list(APPEND CMAKE_FIND_ROOT_PATH ${VELMORA_FIND_ROOT_PATH})

@@ -1,0 +1,206 @@
+#!/usr/bin/env bash
+# wine_end_to_end.sh VELMORA_EXE VELMORA_CLI WINDOW_TESTS_EXE OUTPUT_FOLDER
+# The Windows program under Wine in a real X server, at 96 and at 120 pixels per inch
+# (Wine's LogPixels): first the window's Qt tests (WINDOW_TESTS_EXE), then the real
+# velmora.exe driven as a person would: a polytonic passage goes on the clipboard from
+# another program (xclip), Paste, Convert, Clean and Spaces are clicked with the mouse
+# (xdotool) where the buttons stand at that density, Help opens its box and the box is
+# closed, Copy is clicked, and the clipboard must hold what VELMORA_CLI (the Linux build)
+# makes of the passage; Quit must end the program with exit code 0. Leaves in
+# OUTPUT_FOLDER a screenshot of each run with the text in the areas, and one with the Help
+# box, and the window tests' logs.
+#
+# The Wine prefix is made once, quietly, in the cache folder (VELMORA_CACHE, by default
+# /var/cache/velmora, or ~/.cache/velmora where that cannot be written); no Wine process is
+# left running at the end.
+set -euo pipefail
+export LC_ALL=C.UTF-8
+exe=$(realpath "$1") cli=$(realpath "$2") window_tests=$(realpath "$3") out=$(realpath "$4")
+
+cache=${VELMORA_CACHE:-/var/cache/velmora}
+if ! mkdir -p "$cache" 2>/dev/null || [ ! -w "$cache" ]; then cache=$HOME/.cache/velmora; mkdir -p "$cache"; fi
+export WINEPREFIX=$cache/wine-window WINEARCH=win64 WINEDEBUG=-all
+# No .NET and no web engine: the prefix is made without asking to download them.
+export WINEDLLOVERRIDES="mscoree,mshtml="
+
+# Decomposed letters (a letter and its combining marks), the printed letter forms (curled
+# beta, theta and phi, lunate sigma and epsilon) and the final sigma among the precomposed
+# ones, on four lines with a lone LF and a CR LF, punctuation and digits.
+passage=$'Ἐν ἀρχῇ ἦν ὁ λόγος, καὶ ὁ λόγος ἦν πρὸς τὸν θεόν·\nκαὶ θεὸς ἦν ὁ λόγος. Τῷ λόγῳ ᾄδω!\r\n'
+passage+=$'\u039f\u03c5\u0314\u0342\u03c4\u03bf\u03c2 \u03b7\u0313\u0342\u0345\u03bd (1,2) \u1f00\u0301\u03c1\u03c7\u1fc7\u2014 \u1f59\u03b9\u1f79\u03c2.\n'
+passage+=$'\u03d0\u03b9\u03d1\u03bb\u03af\u03bf\u03bd \u03d5\u03c9\u03c4\u03cc\u03f2 \u03f5\u1f30\u03c2 \u03f9\u03a4\u0391\u03a5\u03a1\u039f\u039d\n'
+# Copy hands the text to Windows with CR LF line breaks; Wine's bridge to the X clipboard
+# gives it to X programs with LF ones, as velmora-cli writes them.
+expected=$(printf '%s' "$passage" | "$cli" --convert --clean --spaces; echo .)
+expected=${expected%.}
+
+failures=0
+fail() { echo "FAIL (${ppi} ppi): $*"; failures=$((failures + 1)); }
+
+server=
+cleanup() {
+  wineserver -k 2>/dev/null || true
+  [ -n "$server" ] && kill "$server" 2>/dev/null
+  wait 2>/dev/null || true
+}
+trap cleanup EXIT
+
+start_x() {
+  # The server keeps its resources between clients only with -noreset.
+  exec 3< <(Xvfb -noreset -screen 0 1600x1200x24 -nolisten tcp -displayfd 1 2>/dev/null)
+  server=$!
+  read -r -t 10 number <&3 || return 1
+  export DISPLAY=":$number"
+}
+
+stop_x() {
+  wineserver -k 2>/dev/null || true
+  wineserver -w 2>/dev/null || true
+  kill "$server" 2>/dev/null || true
+  wait "$server" 2>/dev/null || true
+  server=
+  exec 3<&-
+}
+
+# The program is one file: it needs no DLL that Windows does not have, and carries its
+# icon, manifest and version.
+ppi=-
+version=$(sed -n 's/^project(Velmora VERSION \([0-9.]*\).*/\1/p' "$(dirname "$0")/../CMakeLists.txt")
+if x86_64-w64-mingw32-objdump -p "$exe" | grep 'DLL Name' | grep -iE 'qt6|libstdc|libgcc|pthread'; then
+  fail "velmora.exe needs the DLLs above"
+fi
+resources=$(x86_64-w64-mingw32-windres -i "$exe" -O rc) || true
+for want in '"MAINICON" 14 /\* RT_GROUP_ICON \*/' 'Has 6 elements' "VALUE \"FileVersion\", \"$version\"" \
+  "VALUE \"ProductVersion\", \"$version\"" "FILEVERSION ${version//./, }, 0" 'RT_MANIFEST' \
+  'version=""'"$version"'.0""' 'Microsoft.Windows.Common-Controls"" version=""6.0.0.0""' \
+  'requestedExecutionLevel level=""asInvoker""' 'WindowsSettings"">true</dpiAware>'; do
+  grep -q -- "$want" <<< "$resources" || fail "the resources lack $want"
+done
+
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+  echo "Making the Wine prefix $WINEPREFIX"
+  start_x || { echo "Xvfb did not start"; exit 1; }
+  partial=$WINEPREFIX.partial.$$
+  rm -rf "$partial"
+  WINEPREFIX=$partial wineboot --init > /dev/null 2>&1
+  WINEPREFIX=$partial wineserver -w
+  stop_x
+  rm -rf "$WINEPREFIX"
+  mv "$partial" "$WINEPREFIX"
+fi
+
+# The centre of a control designed at (left, top, width, height) for 120 pixels per inch.
+centre() {
+  awk -v l="$1" -v t="$2" -v w="$3" -v h="$4" -v r="$ppi" \
+    'function s(v) { return int(v * r / 120 + 0.5) } BEGIN { print s(l) + int(s(w) / 2), s(t) + int(s(h) / 2) }'
+}
+
+click() {  # click NAME LEFT TOP WIDTH HEIGHT
+  local name=$1; shift
+  read -r x y < <(centre "$@")
+  xdotool mousemove --window "$window" "$x" "$y" click 1
+  sleep 0.4
+}
+
+geometry() {  # geometry WINDOW: left top width height of its X window
+  xwininfo -id "$1" |
+    awk '/Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { y = $4 } /Width:/ { w = $2 } /Height:/ { h = $2 } END { print x, y, w, h }'
+}
+
+for ppi in 96 120; do
+  start_x || { fail "Xvfb did not start"; continue; }
+  for key in 'HKCU\Control Panel\Desktop' 'HKLM\System\CurrentControlSet\Hardware Profiles\Current\Software\Fonts'; do
+    wine reg add "$key" /v LogPixels /t REG_DWORD /d "$ppi" /f > /dev/null 2>&1
+  done
+
+  # The window's tests, at this density: the window's and the text-area contract on TMemo.
+  # Qt Test writes to the debugger's channel under Wine, which Wine's debugstr channel shows.
+  code=0
+  WINEDEBUG=-all,+debugstr wine "$window_tests" > /dev/null 2> "$out/window_tests-${ppi}ppi.raw" || code=$?
+  sed -n 's/^[0-9a-f]*:[a-z]*:debugstr:OutputDebugString[AW] L\{0,1\}"\(.*\)"$/\1/p' "$out/window_tests-${ppi}ppi.raw" |
+    sed 's/\\n/\n/g' | grep -v '^$' > "$out/window_tests-${ppi}ppi.txt" || true
+  if [ "$code" != 0 ]; then
+    grep -E '^(FAIL|   Loc|Totals)' "$out/window_tests-${ppi}ppi.txt" || true
+    fail "window tests: exit code $code"
+  fi
+  grep 'is drawn in' "$out/window_tests-${ppi}ppi.txt" | sed "s/^[^)]*) /${ppi} ppi: /" || true
+  grep '^Totals' "$out/window_tests-${ppi}ppi.txt" | sed "s/^/${ppi} ppi: window tests: /" || true
+
+  # The real program.
+  wine "$exe" > /dev/null 2>&1 & program=$!
+  window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Velmora$' | head -1) || true
+  if [ -z "$window" ]; then
+    fail "no window"
+  else
+    read -r left top width height < <(geometry "$window")
+    want_size=$([ "$ppi" = 96 ] && echo "535 569" || echo "669 711")
+    # The X window is the client area; Wine puts the frame's top-left corner at 400, 200 and
+    # the caption between it and the client area.
+    caption=$((top - 200))
+    [ "$left" = 400 ] && [ "$caption" -gt 0 ] && [ "$caption" -le $((40 * ppi / 96)) ] ||
+      fail "client area at $left,$top, not below a frame at 400,200"
+    [ "$width $height" = "$want_size" ] || fail "client area ${width}x${height}, not ${want_size/ /x}"
+    echo "${ppi} ppi: client area ${width}x${height} at $left,$top"
+
+    # The passage on the clipboard: xclip serves it once it owns the selection, and Wine
+    # takes note of the new owner a moment later.
+    printf '%s' "$passage" | xclip -selection clipboard
+    for _ in $(seq 50); do
+      [ "$(xclip -o -selection clipboard 2>/dev/null; echo .)" = "$passage." ] && break
+      sleep 0.1
+    done
+    sleep 0.5
+    click Paste 16 225 138 36
+    click Convert 505 225 150 37
+    click Clean 173 656 137 35
+    click Spaces 330 657 128 34
+    import -window root "$out/velmora-exe-${ppi}ppi.png"
+
+    # Help: a box titled with the program's name, in front of the window; a click in it
+    # makes it the active window (there is no window manager to do so), then Esc closes it.
+    click Help 328 225 117 36
+    box=
+    for _ in $(seq 50); do
+      for candidate in $(xdotool search --onlyvisible --name '^velmora$' 2>/dev/null); do
+        [ "$candidate" != "$window" ] && box=$candidate
+      done
+      [ -n "$box" ] && break
+      sleep 0.2
+    done
+    if [ -z "$box" ]; then
+      fail "no Help box"
+    else
+      sleep 0.3
+      import -window root "$out/velmora-exe-${ppi}ppi-help.png"
+      xdotool mousemove --window "$box" 20 20 click 1
+      sleep 0.3
+      xdotool key Escape
+      for _ in $(seq 30); do xwininfo -id "$box" 2>/dev/null | grep -q IsViewable || break; sleep 0.1; done
+      if xwininfo -id "$box" 2>/dev/null | grep -q IsViewable; then fail "the Help box stays open after Esc"; fi
+    fi
+
+    click Copy 27 656 128 35
+    got=$(xclip -o -selection clipboard; echo .)
+    got=${got%.}
+    [ "$got" = "$expected" ] || fail "clipboard holds $(printf '%q' "$got"), not $(printf '%q' "$expected")"
+
+    click Quit 508 657 149 38
+  fi
+  code=0
+  for _ in $(seq 100); do kill -0 "$program" 2>/dev/null || break; sleep 0.1; done
+  if kill -0 "$program" 2>/dev/null; then
+    fail "still running after Quit"
+    kill "$program"
+  fi
+  wait "$program" || code=$?
+  [ "$code" = 0 ] || fail "exit code $code"
+
+  stop_x
+  echo "${ppi} ppi: done"
+done
+
+if [ "$failures" -gt 0 ]; then
+  echo "$failures failed"
+  exit 1
+fi
+echo "all passed"
