@@ -2,10 +2,10 @@
 // text and of mixed text (English with Greek words), on every code path this processor has.
 #include <benchmark/benchmark.h>
 
-#include "corpus.h"
-#include "cpu.h"
-#include "memory_text_area.h"
-#include "text_operations.h"
+#include "bench/corpus.h"
+#include "conversion/cpu.h"
+#include "conversion/memory_text_area.h"
+#include "conversion/text_operations.h"
 
 namespace {
 

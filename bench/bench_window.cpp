@@ -8,7 +8,7 @@
 #include <cstdio>
 
 #include "Unit1.h"
-#include "corpus.h"
+#include "bench/corpus.h"
 
 int main() {
     TApplication application;

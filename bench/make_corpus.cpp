@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "corpus.h"
+#include "bench/corpus.h"
 
 int main(int argc, char** argv) {
     const std::string_view kind = argc == 4 ? argv[1] : "";

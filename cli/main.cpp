@@ -5,10 +5,10 @@
 #include <string_view>
 #include <vector>
 
-#include "cpu.h"
-#include "platform.h"
-#include "text_stages.h"
-#include "utf8_reader.h"
+#include "conversion/cpu.h"
+#include "cli/platform.h"
+#include "conversion/text_stages.h"
+#include "conversion/utf8_reader.h"
 
 namespace velmora::cli {
 

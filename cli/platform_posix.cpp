@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform.h"
+#include "cli/platform.h"
 
 namespace velmora::cli {
 

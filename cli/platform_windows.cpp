@@ -13,7 +13,7 @@
 #include <filesystem>
 #include <random>
 
-#include "platform.h"
+#include "cli/platform.h"
 
 // The mingw-w64 runtime expands wildcards in the arguments (*.txt, ?.txt), as Windows
 // users expect of a command-line program, since the command prompt leaves that to each.

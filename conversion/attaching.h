@@ -16,7 +16,7 @@ struct Range {
 };
 
 inline constexpr Range Ranges[] = {
-#include "attaching_ranges.inc"
+#include "conversion/attaching_ranges.inc"
 };
 
 // A bit for each code point, in blocks of 256; blocks that are alike are stored once.

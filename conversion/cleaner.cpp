@@ -1,8 +1,8 @@
-#include "cleaner.h"
+#include "conversion/cleaner.h"
 
 #include <algorithm>
 
-#include "kernels.h"
+#include "conversion/kernels.h"
 
 namespace velmora {
 

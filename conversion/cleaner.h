@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "text_stage.h"
-#include "walks.h"
+#include "conversion/text_stage.h"
+#include "conversion/walks.h"
 
 namespace velmora {
 

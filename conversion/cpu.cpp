@@ -1,4 +1,4 @@
-#include "cpu.h"
+#include "conversion/cpu.h"
 
 #include <array>
 #include <cstdlib>

@@ -1,13 +1,13 @@
-#include "kernels.h"
+#include "conversion/kernels.h"
 
-#include "cpu.h"
-#include "letters.h"
+#include "conversion/cpu.h"
+#include "conversion/letters.h"
 
 #if defined(VELMORA_X86_KERNELS)
-#include "simd.h"
+#include "conversion/simd.h"
 #endif
 #if defined(VELMORA_NEON_KERNELS)
-#include "simd_neon.h"
+#include "conversion/simd_neon.h"
 #endif
 
 namespace velmora::kernels {

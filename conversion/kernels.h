@@ -5,7 +5,7 @@
 
 #include <cstddef>
 
-#include "walks.h"
+#include "conversion/walks.h"
 
 namespace velmora::kernels {
 

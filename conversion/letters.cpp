@@ -1,4 +1,4 @@
-#include "letters.h"
+#include "conversion/letters.h"
 
 namespace velmora {
 

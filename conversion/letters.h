@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "utf8.h"
+#include "conversion/utf8.h"
 
 namespace velmora {
 

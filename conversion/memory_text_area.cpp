@@ -1,9 +1,9 @@
-#include "memory_text_area.h"
+#include "conversion/memory_text_area.h"
 
 #include <algorithm>
 
-#include "text_operations.h"
-#include "utf8.h"
+#include "conversion/text_operations.h"
+#include "conversion/utf8.h"
 
 namespace velmora {
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "text_area.h"
+#include "conversion/text_area.h"
 
 namespace velmora {
 

@@ -7,7 +7,7 @@
 // the plain one everywhere.
 #pragma once
 
-#include "walks.h"
+#include "conversion/walks.h"
 
 namespace velmora::simd {
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "simd.h"
+#include "conversion/simd.h"
 
 namespace velmora::simd {
 
@@ -15,7 +15,7 @@ inline __m256i Table(const char* entries) {
     return _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(entries)));
 }
 
-#include "utf8_check_tables.h"
+#include "conversion/utf8_check_tables.h"
 
 inline int Length(unsigned char lead) { return lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1; }
 
@@ -73,7 +73,7 @@ namespace velmora::simd {
 
 namespace {
 
-#include "kernel_blocks.h"
+#include "conversion/kernel_blocks.h"
 
 // A block of 64 bytes as two halves.
 struct V {
@@ -285,7 +285,7 @@ struct Isa {
     }
 };
 
-#include "kernel_loops.h"
+#include "conversion/kernel_loops.h"
 
 }  // namespace
 

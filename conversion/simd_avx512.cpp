@@ -6,14 +6,14 @@
 
 #include <cstdint>
 
-#include "simd.h"
+#include "conversion/simd.h"
 
 namespace velmora::simd {
 
 namespace {
 
-#include "kernel_blocks.h"
-#include "utf8_check_tables.h"
+#include "conversion/kernel_blocks.h"
+#include "conversion/utf8_check_tables.h"
 
 inline __m512i Bytes(int b) { return _mm512_set1_epi8(static_cast<char>(b)); }
 
@@ -120,7 +120,7 @@ struct Isa {
     }
 };
 
-#include "kernel_loops.h"
+#include "conversion/kernel_loops.h"
 
 }  // namespace
 

@@ -6,13 +6,13 @@
 
 #include <cstdint>
 
-#include "simd_neon.h"
+#include "conversion/simd_neon.h"
 
 namespace velmora::simd {
 
 namespace {
 
-#include "kernel_blocks.h"
+#include "conversion/kernel_blocks.h"
 
 struct V {
     uint8x16_t q[4];
@@ -188,7 +188,7 @@ struct Isa {
     }
 };
 
-#include "kernel_loops.h"
+#include "conversion/kernel_loops.h"
 
 }  // namespace
 

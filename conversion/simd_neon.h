@@ -2,7 +2,7 @@
 // x86-64 kernels in simd.h: 64 bytes at a time, the rest left to the plain walks.
 #pragma once
 
-#include "walks.h"
+#include "conversion/walks.h"
 
 namespace velmora::simd {
 

@@ -1,7 +1,7 @@
-#include "text_operations.h"
+#include "conversion/text_operations.h"
 
-#include "text_stages.h"
-#include "utf8.h"
+#include "conversion/text_stages.h"
+#include "conversion/utf8.h"
 
 namespace velmora {
 

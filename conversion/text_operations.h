@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "text_area.h"
+#include "conversion/text_area.h"
 
 namespace velmora {
 

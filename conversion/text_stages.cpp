@@ -1,8 +1,8 @@
-#include "text_stages.h"
+#include "conversion/text_stages.h"
 
 #include <cstring>
 
-#include "kernels.h"
+#include "conversion/kernels.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>

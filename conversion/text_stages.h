@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "cleaner.h"
-#include "text_stage.h"
-#include "walks.h"
+#include "conversion/cleaner.h"
+#include "conversion/text_stage.h"
+#include "conversion/walks.h"
 
 namespace velmora {
 

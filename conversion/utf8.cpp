@@ -1,12 +1,12 @@
-#include "utf8.h"
+#include "conversion/utf8.h"
 
 #include <array>
 #include <cstdint>
 #include <cstring>
 
-#include "cpu.h"
+#include "conversion/cpu.h"
 #if defined(VELMORA_X86_KERNELS)
-#include "simd.h"
+#include "conversion/simd.h"
 #endif
 
 namespace velmora {

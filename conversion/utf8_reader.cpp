@@ -1,8 +1,8 @@
-#include "utf8_reader.h"
+#include "conversion/utf8_reader.h"
 
 #include <cstring>
 
-#include "utf8.h"
+#include "conversion/utf8.h"
 
 namespace velmora {
 

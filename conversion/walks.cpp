@@ -1,11 +1,11 @@
-#include "walks.h"
+#include "conversion/walks.h"
 
 #include <cstring>
 #include <string_view>
 
-#include "attaching.h"
-#include "letters.h"
-#include "utf8.h"
+#include "conversion/attaching.h"
+#include "conversion/letters.h"
+#include "conversion/utf8.h"
 
 namespace velmora::walk {
 

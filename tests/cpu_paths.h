@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "cpu.h"
+#include "conversion/cpu.h"
 
 namespace velmora::testing_paths {
 

@@ -5,10 +5,10 @@
 
 #include <set>
 
-#include "attaching.h"
-#include "letters.h"
-#include "literal_operations.h"
-#include "unicode_attaching.h"
+#include "conversion/attaching.h"
+#include "conversion/letters.h"
+#include "tests/literal_operations.h"
+#include "tests/unicode_attaching.h"
 
 namespace velmora {
 namespace {

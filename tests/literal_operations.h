@@ -7,10 +7,10 @@
 #include <string>
 #include <string_view>
 
-#include "letters.h"
-#include "memory_text_area.h"
-#include "unicode_attaching.h"
-#include "utf8.h"
+#include "conversion/letters.h"
+#include "conversion/memory_text_area.h"
+#include "tests/unicode_attaching.h"
+#include "conversion/utf8.h"
 
 namespace velmora::literal {
 

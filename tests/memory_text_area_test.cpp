@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "memory_text_area.h"
-#include "text_area_contract.h"
+#include "conversion/memory_text_area.h"
+#include "tests/text_area_contract.h"
 
 namespace velmora {
 namespace {

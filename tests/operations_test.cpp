@@ -2,13 +2,13 @@
 
 #include <random>
 
-#include "cpu_paths.h"
-#include "literal_operations.h"
-#include "memory_text_area.h"
-#include "random_text.h"
-#include "text_area_contract.h"
-#include "text_operations.h"
-#include "unicode_attaching.h"
+#include "tests/cpu_paths.h"
+#include "tests/literal_operations.h"
+#include "conversion/memory_text_area.h"
+#include "tests/random_text.h"
+#include "tests/text_area_contract.h"
+#include "conversion/text_operations.h"
+#include "tests/unicode_attaching.h"
 
 namespace velmora {
 namespace {

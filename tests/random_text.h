@@ -7,7 +7,7 @@
 #include <random>
 #include <string>
 
-#include "letters.h"
+#include "conversion/letters.h"
 
 namespace velmora::testing_texts {
 

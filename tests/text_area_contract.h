@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "text_area.h"
+#include "conversion/text_area.h"
 
 namespace velmora::contract {
 

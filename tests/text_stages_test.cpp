@@ -3,11 +3,11 @@
 #include <functional>
 #include <random>
 
-#include "random_text.h"
-#include "cpu_paths.h"
-#include "text_operations.h"
-#include "text_stages.h"
-#include "utf8.h"
+#include "tests/random_text.h"
+#include "tests/cpu_paths.h"
+#include "conversion/text_operations.h"
+#include "conversion/text_stages.h"
+#include "conversion/utf8.h"
 
 namespace velmora {
 namespace {

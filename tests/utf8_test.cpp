@@ -4,8 +4,8 @@
 
 #include <random>
 
-#include "cpu_paths.h"
-#include "utf8.h"
+#include "tests/cpu_paths.h"
+#include "conversion/utf8.h"
 
 namespace velmora {
 namespace {

@@ -18,14 +18,14 @@
 #include <random>
 #include <string>
 
-#include "attaching.h"
-#include "cpu.h"
-#include "letters.h"
-#include "text_operations.h"
-#include "text_stages.h"
-#include "utf8.h"
-#include "utf8_reader.h"
-#include "unicode_attaching.h"
+#include "conversion/attaching.h"
+#include "conversion/cpu.h"
+#include "conversion/letters.h"
+#include "conversion/text_operations.h"
+#include "conversion/text_stages.h"
+#include "conversion/utf8.h"
+#include "conversion/utf8_reader.h"
+#include "tests/unicode_attaching.h"
 
 namespace {
 
