@@ -96,7 +96,7 @@ void Typing(const char* title) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char**) {
     TApplication application;
     application.Initialize();
     application.CreateForm(Form1);

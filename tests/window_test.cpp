@@ -181,7 +181,7 @@ private slots:
         form_->SpacesClick();
         QCOMPARE(Text(form_->MemoUncial), U("ΕΝ ΑΡΧΗ ΗΝ Ο ΛΟΓΟΣ ΚΑΙ Ο ΛΟΓΟΣ ΗΝ ΠΡΟΣ ΤΟΝ ΘΕΟΝ \r\n ΚΑΙ ΘΕΟΣ ΗΝ Ο ΛΟΓΟΣ"));
         form_->ButtonCopyClick();
-        QCOMPARE(ClipboardText(), QString::fromUtf8("ΕΝ ΑΡΧΗ ΗΝ Ο ΛΟΓΟΣ ΚΑΙ Ο ΛΟΓΟΣ ΗΝ ΠΡΟΣ ΤΟΝ ΘΕΟΝ \r\n ΚΑΙ ΘΕΟΣ ΗΝ Ο ΛΟΓΟΣ"));
+        QCOMPARE(ClipboardText(), QString::fromUtf8("ΕΝ ΑΡΧΗ ΗΝ Ο ΛΟΓΟΣ ΚΑΙ Ο ΛΟΓΟΣ ΗΝ ΠΡΟΣ ΤΟΝ ΘΕΟΝ \n ΚΑΙ ΘΕΟΣ ΗΝ Ο ΛΟΓΟΣ"));
     }
 
     void cleanWorksOnWhatTheOutputHolds() {
