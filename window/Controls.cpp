@@ -340,7 +340,7 @@ void TMemo::OnContentsChange(int position, int removed, int added) {
         Step& top = undo_.back();
         const bool plain = !inserted.contains(BlockBreak) && !removedText.contains(BlockBreak);
         bool joined = false;
-        if (top.typing && !top.whole && plain) {
+        if (top.typing && !top.whole && plain && !top.inserted.contains(BlockBreak)) {
             const std::size_t bytes = top.Bytes();
             if (removedText.isEmpty() && !inserted.isEmpty() && top.removed.isEmpty() && position == top.position + top.inserted.size() &&
                 !(inserted.front().isSpace() && !top.inserted.back().isSpace())) {
