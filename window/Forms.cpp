@@ -51,14 +51,15 @@ void TForm::PlaceAt(QPoint topLeft) {
 }
 
 void TForm::KeepOnScreen() {
-    const QWindow* window = windowHandle();
+    QWindow* window = windowHandle();
     if (!window) return;
     const QRect frame = window->frameGeometry();
     const QScreen* screen = QGuiApplication::screenAt(wanted_);
     if (!screen) screen = window->screen();
     if (!screen) return;
     const QPoint topLeft = PlaceOnScreen(QRect(wanted_, frame.size()), screen->availableGeometry());
-    if (topLeft != frame.topLeft()) move(topLeft);
+    // QWidget::move would go by a frame size that Qt may not have taken in yet.
+    if (topLeft != frame.topLeft()) window->setFramePosition(topLeft);
 }
 
 void TForm::moveEvent(QMoveEvent* event) {
