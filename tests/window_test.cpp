@@ -137,7 +137,7 @@ private slots:
         form_->show();
         QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
         const QRect available = form_->screen()->availableGeometry();
-        QVERIFY2(available.contains(form_->frameGeometry()), qPrintable(QString("frame %1,%2 %3x%4").arg(
+        QTRY_VERIFY2(available.contains(form_->frameGeometry()), qPrintable(QString("frame %1,%2 %3x%4").arg(
             form_->frameGeometry().x()).arg(form_->frameGeometry().y()).arg(form_->frameGeometry().width()).arg(
             form_->frameGeometry().height())));
         QCOMPARE(form_->size(), QSize(535, 569));
@@ -345,8 +345,11 @@ private slots:
         for (int line = 0; line < 300; ++line) text += QString("λόγος %1,  ἀρχή\n").arg(line);
         form_->MemoAccented->WriteText(text.toStdString());
         form_->ButtonConvertClick();
+        const QString plain = output->toPlainText();  // one character for each line break, as the document counts
+        int line200 = 0;
+        for (int line = 0; line < 200; ++line) line200 = plain.indexOf('\n', line200) + 1;
         QTextCursor cursor = output->textCursor();
-        cursor.setPosition(output->document()->findBlockByNumber(200).position() + 3);
+        cursor.setPosition(line200 + 3);
         output->setTextCursor(cursor);
         output->ensureCursorVisible();
         const int scroll = output->verticalScrollBar()->value();
@@ -356,12 +359,12 @@ private slots:
         QTest::mouseClick(form_->Clean, Qt::LeftButton);
         QCOMPARE(output->verticalScrollBar()->value(), 0);
         QTest::keyClick(form_->Clean, Qt::Key_Z, Qt::ControlModifier);
-        QCOMPARE(output->textCursor().position(), output->document()->findBlockByNumber(200).position() + 4);
+        QCOMPARE(output->textCursor().position(), line200 + 4);
         QCOMPARE(output->verticalScrollBar()->value(), scroll);
         output->verticalScrollBar()->setValue(0);
         output->setFocus();
         QTest::keyClick(output, Qt::Key_Z, Qt::ControlModifier);  // the x typed
-        QCOMPARE(output->textCursor().position(), output->document()->findBlockByNumber(200).position() + 3);
+        QCOMPARE(output->textCursor().position(), line200 + 3);
         QCOMPARE(output->verticalScrollBar()->value(), scroll);
     }
 

@@ -27,9 +27,12 @@ void TButton::keyPressEvent(QKeyEvent* event) {
 namespace {
 
 // A line longer than this, in UTF-8 bytes, is held in blocks of at most this size.
-constexpr std::size_t MaxBlockBytes = 2048;
+constexpr std::size_t MaxBlockBytes = 1200;
+// Lines share a block up to this many UTF-16 code units.
+constexpr qsizetype MaxBlockUnits = 600;
 
 constexpr QChar BlockBreak = QChar::ParagraphSeparator;
+constexpr QChar LineBreak = QChar::LineSeparator;
 
 // Code points in `text`, a pair of surrogates counting once.
 std::int64_t CodePoints(QStringView text) {
@@ -249,7 +252,25 @@ std::int64_t TMemo::TextPosition(int documentPosition) const {
 void TMemo::Show(std::vector<Line> lines) {
     lines_ = std::move(lines);
     text_.reset();
-    const QString raw = Joined(lines_, nullptr);
+    // The document's text: the lines, packed into blocks (see the class's note).
+    qsizetype size = static_cast<qsizetype>(lines_.size()) - 1;
+    for (const Line& line : lines_) size += line.text.size();
+    QString raw;
+    raw.reserve(size);
+    qsizetype block = 0;  // units of the current block
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+        Line& line = lines_[i];
+        if (i) {
+            const Line& before = lines_[i - 1];
+            const bool newBlock = before.kind == Continued || block + 1 + line.text.size() > MaxBlockUnits;
+            raw += newBlock ? BlockBreak : LineBreak;
+            block = newBlock ? 0 : block + 1;
+        }
+        line.start = static_cast<int>(raw.size());
+        raw += line.text;
+        block += line.text.size();
+    }
+    units_ = static_cast<std::size_t>(raw.size());
     const bool wasChanging = changing_;
     changing_ = loading_ = true;
     setPlainText(raw);
@@ -263,27 +284,28 @@ void TMemo::Show(std::vector<Line> lines) {
 void TMemo::OnContentsChange(int position, int removed, int added) {
     if (loading_) return;
     text_.reset();
-    std::size_t units = lines_.size() - 1;
-    for (const Line& line : lines_) units += static_cast<std::size_t>(line.text.size());
-    const auto total = static_cast<std::int64_t>(units);
+    const auto total = static_cast<std::int64_t>(units_);
     // The document counts the paragraph mark after its last block in some changes and not
     // in others: what came in follows from the size before and after.
     const std::int64_t now = document()->characterCount() - 1;
     removed = static_cast<int>(std::min<std::int64_t>(removed, total - position));
     added = static_cast<int>(now - (total - removed));
-    const QTextBlock block = document()->findBlock(position);
-    if (added < 0 || removed < 0 || position + added > now || !block.isValid()) {
+    if (added < 0 || removed < 0 || position + added > now) {
         qWarning("TMemo: the document changed in a way the area cannot follow; its history is dropped");
         std::vector<Line> lines;
-        for (QTextBlock b = document()->firstBlock(); b.isValid(); b = b.next()) lines.push_back({b.text(), CrLf});
+        for (QTextBlock b = document()->firstBlock(); b.isValid(); b = b.next()) {
+            lines.push_back({b.text(), CrLf, b.position()});
+        }
         lines_ = std::move(lines);
+        units_ = static_cast<std::size_t>(now);
         ClearUndo();
         return;
     }
+    units_ = static_cast<std::size_t>(now);
 
     // What went out: from the line of the change, at `offset`, `removed` units on.
-    const auto first = static_cast<std::size_t>(block.blockNumber());
-    const int offset = position - block.position();
+    const std::size_t first = LineAt(position);
+    const int offset = position - lines_[first].start;
     QString removedText;
     std::vector<BreakKind> removedKinds;
     std::size_t last = first;
@@ -324,13 +346,20 @@ void TMemo::OnContentsChange(int position, int removed, int added) {
     lines.push_back({inserted.mid(start), lines_[last].kind});
     lines.front().text.prepend(QStringView(lines_[first].text).left(offset));
     lines.back().text += QStringView(lines_[last].text).mid(at);
+    int lineStart = lines_[first].start;
+    for (Line& line : lines) {
+        line.start = lineStart;
+        lineStart += static_cast<int>(line.text.size()) + 1;
+    }
     const auto from = lines_.begin() + static_cast<std::ptrdiff_t>(first);
     const auto to = lines_.begin() + static_cast<std::ptrdiff_t>(last) + 1;
-    if (lines.size() == last - first + 1) {
+    const std::size_t count = lines.size();
+    if (count == last - first + 1) {
         std::move(lines.begin(), lines.end(), from);
     } else {
         lines_.insert(lines_.erase(from, to), std::make_move_iterator(lines.begin()), std::make_move_iterator(lines.end()));
     }
+    for (std::size_t i = first + count; i < lines_.size(); ++i) lines_[i].start += added - removed;
 
     if (walking_ || removedText == inserted) return;  // a change of format only
     const bool typing = !changing_;
@@ -372,9 +401,7 @@ void TMemo::Record(Step step) {
     redo_.clear();
     historyBytes_ += step.Bytes();
     undo_.push_back(std::move(step));
-    std::size_t units = 0;
-    for (const Line& line : lines_) units += static_cast<std::size_t>(line.text.size()) + 1;
-    const std::size_t budget = std::max<std::size_t>(64u << 20, 3 * units * sizeof(QChar));
+    const std::size_t budget = std::max<std::size_t>(64u << 20, 3 * units_ * sizeof(QChar));
     while (undo_.size() > 1 && historyBytes_ > budget) {
         historyBytes_ -= undo_.front().Bytes();
         undo_.pop_front();
@@ -382,6 +409,12 @@ void TMemo::Record(Step step) {
 }
 
 std::size_t TMemo::HistoryBytes() const { return historyBytes_; }
+
+std::size_t TMemo::LineAt(int documentPosition) const {
+    const auto after = std::upper_bound(lines_.begin(), lines_.end(), documentPosition,
+                                        [](int position, const Line& line) { return position < line.start; });
+    return after == lines_.begin() ? 0 : static_cast<std::size_t>(after - lines_.begin()) - 1;
+}
 
 void TMemo::ClearUndo() {
     undo_.clear();
@@ -576,12 +609,11 @@ void TMemo::keyPressEvent(QKeyEvent* event) {
     // or delete, one character step over that boundary as if it were not there.
     const auto modifiers = event->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
     QTextCursor cursor = textCursor();
-    const QTextBlock block = cursor.block();
     const int position = cursor.position();
-    const bool atStart = position == block.position() && block.blockNumber() > 0 &&
-                         lines_[static_cast<std::size_t>(block.blockNumber()) - 1].kind == Continued;
-    const bool atEnd = position == block.position() + block.length() - 1 && block.next().isValid() &&
-                       lines_[static_cast<std::size_t>(block.blockNumber())].kind == Continued;
+    const std::size_t line = LineAt(position);
+    const bool atStart = position == lines_[line].start && line > 0 && lines_[line - 1].kind == Continued;
+    const bool atEnd = position == lines_[line].start + lines_[line].text.size() && line + 1 < lines_.size() &&
+                       lines_[line].kind == Continued;
     const auto mode = event->modifiers() & Qt::ShiftModifier ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor;
     if (modifiers == Qt::NoModifier) {
         const int key = event->key();

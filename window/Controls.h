@@ -26,15 +26,21 @@ protected:
 
 // A multi-line text area that meets TextArea.
 //
-// Lines. The document behind it keeps lines as blocks and folds CR LF, a lone CR and a lone
-// LF alike into one block break, so the area keeps its own copy of the lines, each with the
-// kind of its break, and maps positions between the text, where CR and LF count one each,
-// and the document. Lines show as lines whatever their break. A paragraph separator (U+2029)
+// Lines. The document behind it folds CR LF, a lone CR and a lone LF alike into one break,
+// so the area keeps its own copy of the lines, each with the kind of its break, and maps
+// positions between the text, where CR and LF count one each, and the document, where a
+// break counts one. Lines show as lines whatever their break. A paragraph separator (U+2029)
 // in a text written to the area becomes a CR LF: the document holds it only as a block
-// break. A line longer than a few thousand characters is held in several blocks joined by
-// breaks that stand for nothing in the text: the document lays out and paints a block as a
-// whole, so a book on a single line would cost seconds per typed key and a core while the
-// caret blinks.
+// break.
+//
+// Blocks. The document spends about half a kilobyte and real time on each block, and lays
+// out a block as a whole, on each key typed into it. So a text written to the area goes in
+// blocks of several hundred characters: short lines share a block, broken by line
+// separators (U+2028), and a longer line is cut into several blocks joined by breaks that
+// stand for nothing in the text. A book in lines thus costs a few percent more than its
+// text, and a key typed into a book on a single line no more than one typed into a
+// paragraph. Breaks that the user types, and those that Undo or ReplaceSelection put back,
+// are block breaks; a line separator typed or pasted by the user is a character of the text.
 //
 // Undo. The area keeps one linear history of its own (the document's is off): every edit of
 // the user's and every ReplaceSelection is a step that holds what it removed and inserted;
@@ -93,6 +99,7 @@ private:
     struct Line {
         QString text;
         BreakKind kind;  // of the break after it; the last line's is not used
+        int start = 0;   // in the document
     };
     struct View {
         int anchor = 0, position = 0, scroll = 0;
@@ -110,6 +117,7 @@ private:
 
     static std::vector<Line> SplitIntoLines(std::string_view text);
     static QString Joined(const std::vector<Line>& lines, std::vector<BreakKind>* kinds);
+    std::size_t LineAt(int documentPosition) const;
     static std::vector<Line> Split(const QString& raw, const std::vector<BreakKind>& kinds);
     int BreakLength(std::size_t line) const;
     int DocumentPosition(std::int64_t position) const;
@@ -136,6 +144,7 @@ private:
     bool joinTyping_ = false;  // the caret has stayed where the last typed step ended
     int typingEnd_ = -1;       // where the caret stands after the last typed change
     std::size_t historyBytes_ = 0;
+    std::size_t units_ = 0;  // of the document: the lines and one for each break
     View view_;  // the caret and scroll position before the next change
     mutable std::optional<std::string> text_;  // the text while the document is unchanged
 };
