@@ -470,17 +470,17 @@ private slots:
 
     // The pointer shows that the program is busy while a button works on a large text.
     void busyPointerOnLargeTexts() {
-        std::vector<int> shapes;
-        connect(form_->MemoUncial, &QPlainTextEdit::textChanged, this, [&shapes] {
+        std::vector<int> shapes;  // the pointer while the output changed, on each Convert
+        int shape = -2;
+        connect(form_->MemoUncial, &QPlainTextEdit::textChanged, this, [&shape] {
             const QCursor* cursor = QGuiApplication::overrideCursor();
-            shapes.push_back(cursor ? cursor->shape() : -1);
+            shape = cursor ? cursor->shape() : -1;
         });
-        form_->MemoAccented->WriteText(std::string(1'200'000, 'a'));
-        form_->ButtonConvertClick();
-        form_->MemoAccented->WriteText("b");
-        form_->ButtonConvertClick();  // the large text goes
-        form_->MemoAccented->WriteText("c");
-        form_->ButtonConvertClick();
+        for (const std::string& text : {std::string(1'200'000, 'a'), std::string("b"), std::string("c")}) {
+            form_->MemoAccented->WriteText(text);
+            form_->ButtonConvertClick();  // the second one replaces the large text
+            shapes.push_back(shape);
+        }
         QCOMPARE(shapes, (std::vector<int>{Qt::WaitCursor, Qt::WaitCursor, -1}));
         QVERIFY(!QGuiApplication::overrideCursor());
     }

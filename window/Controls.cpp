@@ -195,23 +195,21 @@ int TMemo::BreakLength(std::size_t line) const {
 }
 
 std::string TMemo::ReadText() const {
-    if (!text_) {
-        std::string text;
-        std::size_t size = 0;
-        for (const Line& line : lines_) size += static_cast<std::size_t>(line.text.size()) + 2;
-        text.reserve(size * 3 / 2);
-        for (std::size_t i = 0; i < lines_.size(); ++i) {
-            AppendUtf8(lines_[i].text, text);
-            switch (BreakLength(i) ? lines_[i].kind : Continued) {
-                case CrLf: text += "\r\n"; break;
-                case LoneCr: text += '\r'; break;
-                case LoneLf: text += '\n'; break;
-                case Continued: break;
-            }
+    // Built anew each time rather than kept: a book's text would stay in memory twice.
+    std::string text;
+    std::size_t size = 0;
+    for (const Line& line : lines_) size += static_cast<std::size_t>(line.text.size()) + 2;
+    text.reserve(size * 3 / 2);
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+        AppendUtf8(lines_[i].text, text);
+        switch (BreakLength(i) ? lines_[i].kind : Continued) {
+            case CrLf: text += "\r\n"; break;
+            case LoneCr: text += '\r'; break;
+            case LoneLf: text += '\n'; break;
+            case Continued: break;
         }
-        text_ = std::move(text);
     }
-    return *text_;
+    return text;
 }
 
 std::int64_t TMemo::TextSize() const {
@@ -250,30 +248,41 @@ std::int64_t TMemo::TextPosition(int documentPosition) const {
 // ---- Changes of the document
 
 void TMemo::Show(std::vector<Line> lines) {
+    // The old text goes first, then the new one goes into the document a piece at a time:
+    // a book is never held twice over here.
+    const bool wasChanging = changing_;
+    changing_ = loading_ = true;
+    lines_.clear();
+    clear();
     lines_ = std::move(lines);
-    text_.reset();
     // The document's text: the lines, packed into blocks (see the class's note).
-    qsizetype size = static_cast<qsizetype>(lines_.size()) - 1;
-    for (const Line& line : lines_) size += line.text.size();
-    QString raw;
-    raw.reserve(size);
+    QTextCursor cursor(document());
+    QString piece;
+    constexpr qsizetype PieceUnits = 1 << 20;
+    piece.reserve(PieceUnits + MaxBlockUnits);
     qsizetype block = 0;  // units of the current block
+    int position = 0;
     for (std::size_t i = 0; i < lines_.size(); ++i) {
         Line& line = lines_[i];
         if (i) {
             const Line& before = lines_[i - 1];
             const bool newBlock = before.kind == Continued || block + 1 + line.text.size() > MaxBlockUnits;
-            raw += newBlock ? BlockBreak : LineBreak;
+            piece += newBlock ? BlockBreak : LineBreak;
             block = newBlock ? 0 : block + 1;
+            ++position;
         }
-        line.start = static_cast<int>(raw.size());
-        raw += line.text;
+        line.start = position;
+        piece += line.text;
+        position += static_cast<int>(line.text.size());
         block += line.text.size();
+        if (piece.size() >= PieceUnits) {
+            cursor.insertText(piece);
+            piece.clear();
+        }
     }
-    units_ = static_cast<std::size_t>(raw.size());
-    const bool wasChanging = changing_;
-    changing_ = loading_ = true;
-    setPlainText(raw);
+    cursor.insertText(piece);
+    units_ = static_cast<std::size_t>(position);
+    setTextCursor(QTextCursor(document()));
     changing_ = wasChanging;
     loading_ = false;
     selectionStart_ = selectionLength_ = 0;
@@ -283,7 +292,6 @@ void TMemo::Show(std::vector<Line> lines) {
 
 void TMemo::OnContentsChange(int position, int removed, int added) {
     if (loading_) return;
-    text_.reset();
     const auto total = static_cast<std::int64_t>(units_);
     // The document counts the paragraph mark after its last block in some changes and not
     // in others: what came in follows from the size before and after.
@@ -474,16 +482,40 @@ void TMemo::Undo() { Walk(undo_, redo_, true); }
 
 void TMemo::Redo() { Walk(redo_, undo_, false); }
 
+bool TMemo::Holds(std::string_view text) const {
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+        const QByteArray line = lines_[i].text.toUtf8();
+        if (text.substr(at, static_cast<std::size_t>(line.size())) != std::string_view(line.constData(), line.size())) {
+            return false;
+        }
+        at += static_cast<std::size_t>(line.size());
+        if (BreakLength(i)) {
+            const std::string_view mark = lines_[i].kind == LoneCr ? "\r" : lines_[i].kind == LoneLf ? "\n" : "\r\n";
+            if (text.substr(at, mark.size()) != mark) return false;
+            at += mark.size();
+        }
+    }
+    return at == text.size();
+}
+
 void TMemo::WriteText(std::string_view text) {
-    std::string current = ReadText();
-    if (text == current) return;
-    std::string normalized = velmora::AsAreaText(text);
-    if (normalized == current) return;
-    current = std::string();
+    // The lines of the text as the area holds it, without a copy when it is so already.
+    std::string normalized;
+    if (velmora::FindInvalidUtf8(text) != std::string_view::npos || !velmora::HasOnlyCrLfLineBreaks(text)) {
+        normalized = velmora::AsAreaText(text);
+        text = normalized;
+    }
+    if (Holds(text)) return;
     Step step{NewOrder(), true, 0, QString(), QString(), {}, {}, CurrentView(), View{}, false};
     step.removed = Joined(lines_, &step.removedKinds);
-    Show(SplitIntoLines(normalized));
-    text_ = std::move(normalized);
+    const bool wasChanging = changing_;
+    changing_ = loading_ = true;
+    lines_.clear();
+    clear();  // the old text goes before the new one comes
+    changing_ = wasChanging;
+    loading_ = false;
+    Show(SplitIntoLines(text));
     Record(std::move(step));
 }
 

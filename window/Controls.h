@@ -118,6 +118,8 @@ private:
     static std::vector<Line> SplitIntoLines(std::string_view text);
     static QString Joined(const std::vector<Line>& lines, std::vector<BreakKind>* kinds);
     std::size_t LineAt(int documentPosition) const;
+    // True when the area holds `text` (UTF-8, line breaks as they stand).
+    bool Holds(std::string_view text) const;
     static std::vector<Line> Split(const QString& raw, const std::vector<BreakKind>& kinds);
     int BreakLength(std::size_t line) const;
     int DocumentPosition(std::int64_t position) const;
@@ -146,5 +148,4 @@ private:
     std::size_t historyBytes_ = 0;
     std::size_t units_ = 0;  // of the document: the lines and one for each break
     View view_;  // the caret and scroll position before the next change
-    mutable std::optional<std::string> text_;  // the text while the document is unchanged
 };
