@@ -53,11 +53,12 @@ constexpr Step Steps[] = {{"Paste", &TForm1::ButtonPasteClick},
 constexpr int StepCount = static_cast<int>(std::size(Steps));
 
 // Puts `text` on the clipboard and times each button once; returns the seconds of each.
+// Without a title, prints nothing (a round to warm up).
 std::array<double, StepCount> Round(const char* title, std::string text) {
     QGuiApplication::clipboard()->setText(QString::fromStdString(text));
     const double megabytes = text.size() / 1e6;
     text = std::string();
-    std::printf("%s, %.1f MB:\n", title, megabytes);
+    if (title) std::printf("%s, %.1f MB:\n", title, megabytes);
     std::array<double, StepCount> seconds{};
     for (int i = 0; i < StepCount; ++i) {
         QElapsedTimer timer;
@@ -65,7 +66,7 @@ std::array<double, StepCount> Round(const char* title, std::string text) {
         (Form1->*Steps[i].handler)();
         QCoreApplication::processEvents();  // the window takes in and lays out what changed
         seconds[static_cast<std::size_t>(i)] = timer.nsecsElapsed() / 1e9;
-        std::printf("  %-8s %8.3f s\n", Steps[i].name, seconds[static_cast<std::size_t>(i)]);
+        if (title) std::printf("  %-8s %8.3f s\n", Steps[i].name, seconds[static_cast<std::size_t>(i)]);
     }
     QGuiApplication::clipboard()->clear();
     return seconds;
@@ -108,6 +109,7 @@ int main(int argc, char**) {
     const bool quick = argc > 1;
 
     const std::string book = velmora::bench::PolytonicText(5'000'000);
+    Round(nullptr, book);  // the fonts and the first pages of memory
     const auto small = Round("Polytonic text in lines", book);
     if (quick) return 0;
     const auto large = Round("Polytonic text in lines", velmora::bench::PolytonicText(50'000'000));

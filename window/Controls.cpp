@@ -212,6 +212,18 @@ std::string TMemo::ReadText() const {
     return text;
 }
 
+QString TMemo::TextWithLfBreaks() const {
+    qsizetype size = 0;
+    for (const Line& line : lines_) size += line.text.size() + 1;
+    QString text;
+    text.reserve(size);
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+        text += lines_[i].text;
+        if (BreakLength(i)) text += u'\n';
+    }
+    return text;
+}
+
 std::int64_t TMemo::TextSize() const {
     std::int64_t size = 0;
     for (std::size_t i = 0; i < lines_.size(); ++i) size += CodePoints(lines_[i].text) + BreakLength(i);
@@ -400,16 +412,16 @@ void TMemo::OnContentsChange(int position, int removed, int added) {
     Step step{NewOrder(), false, position, std::move(removedText), inserted, std::move(removedKinds),
               std::move(insertedKinds), view_, View{}, typing};
     step.before.scroll = verticalScrollBar()->value();
-    Record(std::move(step));
+    Record(std::move(step), units_);
     joinTyping_ = typing;
 }
 
-void TMemo::Record(Step step) {
+void TMemo::Record(Step step, std::size_t units) {
     for (const Step& undone : redo_) historyBytes_ -= undone.Bytes();
     redo_.clear();
     historyBytes_ += step.Bytes();
     undo_.push_back(std::move(step));
-    const std::size_t budget = std::max<std::size_t>(64u << 20, 3 * units_ * sizeof(QChar));
+    const std::size_t budget = std::max<std::size_t>(64u << 20, 2 * std::max(units, units_) * sizeof(QChar));
     while (undo_.size() > 1 && historyBytes_ > budget) {
         historyBytes_ -= undo_.front().Bytes();
         undo_.pop_front();
@@ -509,6 +521,8 @@ void TMemo::WriteText(std::string_view text) {
     if (Holds(text)) return;
     Step step{NewOrder(), true, 0, QString(), QString(), {}, {}, CurrentView(), View{}, false};
     step.removed = Joined(lines_, &step.removedKinds);
+    // Kept before the new text comes, so that the oldest steps go first if they must.
+    Record(std::move(step), text.size());
     const bool wasChanging = changing_;
     changing_ = loading_ = true;
     lines_.clear();
@@ -516,7 +530,6 @@ void TMemo::WriteText(std::string_view text) {
     changing_ = wasChanging;
     loading_ = false;
     Show(SplitIntoLines(text));
-    Record(std::move(step));
 }
 
 // ---- Selection

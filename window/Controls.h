@@ -47,8 +47,9 @@ protected:
 // every WriteText is a step that holds the whole text it replaced (moved, not recorded
 // character by character, so a book costs no more than a copy). Undo and Redo walk it, with
 // Ctrl+Z, Ctrl+Y, Ctrl+Shift+Z and the context menu, and put back the caret, selection and
-// scroll position of the step. The history holds at most max(64 MiB, 3 x the current text)
-// in UTF-16; the oldest steps go first, but the newest step always stays.
+// scroll position of the step. The history holds at most max(64 MiB, 2 x the current text)
+// in UTF-16, which keeps a few steps of a book; the oldest steps go first, but the newest
+// step always stays.
 class TMemo : public QPlainTextEdit, public velmora::TextArea {
     Q_OBJECT
 public:
@@ -56,6 +57,8 @@ public:
     ~TMemo() override;
 
     std::string ReadText() const override;
+    // The text with every line break as LF.
+    QString TextWithLfBreaks() const;
     void WriteText(std::string_view text) override;
     void SetSelectionStart(std::int64_t position) override;
     void SetSelectionLength(std::int64_t length) override;
@@ -128,7 +131,8 @@ private:
     void ShowSelection();
     void TakeSelectionFromDocument();
     void OnContentsChange(int position, int removed, int added);
-    void Record(Step step);
+    // Keeps `step`, then drops the oldest steps beyond the budget for a text of `units`.
+    void Record(Step step, std::size_t units);
     void Walk(std::deque<Step>& from, std::deque<Step>& to, bool back);
     View CurrentView() const;
     void Restore(const View& view);

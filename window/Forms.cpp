@@ -288,8 +288,10 @@ void SetAsText(std::string_view text) {
     }
     QString content = ToQString(lines);
     lines = std::string();
-    QGuiApplication::clipboard()->setText(content);
+    SetText(content);
 }
+
+void SetText(const QString& text) { QGuiApplication::clipboard()->setText(text); }
 
 void SetReader(std::function<Reading()> function) { reader = std::move(function); }
 

@@ -125,6 +125,8 @@ Reading Read();
 // Puts `text` on the clipboard as plain Unicode text, replacing what it held; its line
 // breaks go as LF, which Qt turns into the platform's own (CR LF on Windows).
 void SetAsText(std::string_view text);
+// Puts `text`, its line breaks LF, on the clipboard.
+void SetText(const QString& text);
 // Makes Read call `reader` instead of reading the system's clipboard (for tests; an empty
 // function restores the system's).
 void SetReader(std::function<Reading()> reader);

@@ -97,7 +97,7 @@ void TForm1::ButtonConvertClick() {
 
 void TForm1::ButtonCopyClick() {
     BusyCursor busy(Large(MemoUncial));
-    Clipboard::SetAsText(MemoUncial->ReadText());
+    Clipboard::SetText(MemoUncial->TextWithLfBreaks());
 }
 
 void TForm1::CleanClick() {
