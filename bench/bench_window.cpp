@@ -66,7 +66,10 @@ std::array<double, StepCount> Round(const char* title, std::string text) {
         (Form1->*Steps[i].handler)();
         QCoreApplication::processEvents();  // the window takes in and lays out what changed
         seconds[static_cast<std::size_t>(i)] = timer.nsecsElapsed() / 1e9;
-        if (title) std::printf("  %-8s %8.3f s\n", Steps[i].name, seconds[static_cast<std::size_t>(i)]);
+        if (title) {
+            std::printf("  %-8s %8.3f s   resident %5.0f MB, peak so far %5.0f MB\n", Steps[i].name,
+                        seconds[static_cast<std::size_t>(i)], ResidentMB(), PeakResidentMB());
+        }
     }
     QGuiApplication::clipboard()->clear();
     return seconds;
@@ -109,7 +112,7 @@ int main(int argc, char**) {
     const bool quick = argc > 1;
 
     const std::string book = velmora::bench::PolytonicText(5'000'000);
-    Round(nullptr, book);  // the fonts and the first pages of memory
+    Round(nullptr, velmora::bench::PolytonicText(5'000'000, 7));  // the fonts, the first pages of memory
     const auto small = Round("Polytonic text in lines", book);
     if (quick) return 0;
     const auto large = Round("Polytonic text in lines", velmora::bench::PolytonicText(50'000'000));
