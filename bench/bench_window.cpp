@@ -50,25 +50,32 @@ constexpr Step Steps[] = {{"Paste", &TForm1::ButtonPasteClick},
                           {"Clean", &TForm1::CleanClick},
                           {"Spaces", &TForm1::SpacesClick},
                           {"Copy", &TForm1::ButtonCopyClick}};
-constexpr int StepCount = static_cast<int>(std::size(Steps));
+constexpr std::size_t StepCount = std::size(Steps);
 
-// Puts `text` on the clipboard and times each button once; returns the seconds of each.
-// Without a title, prints nothing (a round to warm up).
-std::array<double, StepCount> Round(const char* title, std::string text) {
-    QGuiApplication::clipboard()->setText(QString::fromStdString(text));
+// Puts `text` on the clipboard and times each button, starting from empty areas, `times`
+// times; returns the best seconds of each. Without a title, prints nothing (a round to warm up).
+std::array<double, StepCount> Round(const char* title, std::string text, int times = 2) {
+    const QString content = QString::fromStdString(text);
     const double megabytes = text.size() / 1e6;
     text = std::string();
-    if (title) std::printf("%s, %.1f MB:\n", title, megabytes);
-    std::array<double, StepCount> seconds{};
-    for (int i = 0; i < StepCount; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        (Form1->*Steps[i].handler)();
-        QCoreApplication::processEvents();  // the window takes in and lays out what changed
-        seconds[static_cast<std::size_t>(i)] = timer.nsecsElapsed() / 1e9;
-        if (title) {
-            std::printf("  %-8s %8.3f s   resident %5.0f MB, peak so far %5.0f MB\n", Steps[i].name,
-                        seconds[static_cast<std::size_t>(i)], ResidentMB(), PeakResidentMB());
+    if (title) std::printf("%s, %.1f MB, best of %d:\n", title, megabytes, times);
+    std::array<double, StepCount> seconds;
+    seconds.fill(1e9);
+    for (int time = 0; time < times; ++time) {
+        Form1->MemoAccented->WriteText("");
+        Form1->MemoUncial->WriteText("");
+        QGuiApplication::clipboard()->setText(content);
+        QCoreApplication::processEvents();
+        for (std::size_t i = 0; i < StepCount; ++i) {
+            QElapsedTimer timer;
+            timer.start();
+            (Form1->*Steps[i].handler)();
+            QCoreApplication::processEvents();  // the window takes in and lays out what changed
+            seconds[i] = std::min(seconds[i], timer.nsecsElapsed() / 1e9);
+            if (title && time + 1 == times) {
+                std::printf("  %-8s %8.3f s   resident %5.0f MB, peak so far %5.0f MB\n", Steps[i].name, seconds[i],
+                            ResidentMB(), PeakResidentMB());
+            }
         }
     }
     QGuiApplication::clipboard()->clear();
@@ -84,7 +91,7 @@ void Typing(const char* title) {
     cursor.setPosition(memo->document()->characterCount() / 2);
     memo->setTextCursor(cursor);
     QTest::qWait(200);
-    constexpr int Keys = 5;
+    constexpr int Keys = 40;
     const double start = ProcessorSeconds();
     for (int i = 0; i < Keys; ++i) {
         QTest::keyClick(memo, Qt::Key_A);
@@ -112,8 +119,8 @@ int main(int argc, char**) {
     const bool quick = argc > 1;
 
     const std::string book = velmora::bench::PolytonicText(5'000'000);
-    Round(nullptr, velmora::bench::PolytonicText(5'000'000, 7));  // the fonts, the first pages of memory
-    const auto small = Round("Polytonic text in lines", book);
+    Round(nullptr, velmora::bench::PolytonicText(5'000'000, 7), 1);  // the fonts, the first pages of memory
+    const auto small = Round("Polytonic text in lines", book, 3);
     if (quick) return 0;
     const auto large = Round("Polytonic text in lines", velmora::bench::PolytonicText(50'000'000));
     const double peak = PeakResidentMB();
@@ -126,13 +133,12 @@ int main(int argc, char**) {
 
     std::string line = book;
     std::replace(line.begin(), line.end(), '\n', ' ');
-    const auto single = Round("Polytonic text on a single line", line);
+    const auto single = Round("Polytonic text on a single line", line, 3);
 
     std::printf("Ratios (50 MB / 5 MB in lines; 5 MB on one line / 5 MB in lines):\n");
-    for (int i = 0; i < StepCount; ++i) {
-        const auto k = static_cast<std::size_t>(i);
-        std::printf("  %-8s %6.2f  %6.2f\n", Steps[i].name, large[k] / std::max(small[k], 1e-6),
-                    single[k] / std::max(small[k], 1e-6));
+    for (std::size_t i = 0; i < StepCount; ++i) {
+        std::printf("  %-8s %6.2f  %6.2f\n", Steps[i].name, large[i] / std::max(small[i], 1e-6),
+                    single[i] / std::max(small[i], 1e-6));
     }
     std::printf("Memory: peak %.0f MB after the 50 MB round (%.1f times the text); %.0f MB resident once\n"
                 "        a 5 MB Paste has replaced it, undo history included\n",

@@ -27,9 +27,9 @@ void TButton::keyPressEvent(QKeyEvent* event) {
 namespace {
 
 // A line longer than this, in UTF-8 bytes, is held in blocks of at most this size.
-constexpr std::size_t MaxBlockBytes = 1200;
+constexpr std::size_t MaxBlockBytes = 560;
 // Lines share a block up to this many UTF-16 code units.
-constexpr qsizetype MaxBlockUnits = 600;
+constexpr qsizetype MaxBlockUnits = 300;
 
 constexpr QChar BlockBreak = QChar::ParagraphSeparator;
 constexpr QChar LineBreak = QChar::LineSeparator;
