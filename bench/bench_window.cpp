@@ -52,8 +52,8 @@ constexpr Step Steps[] = {{"Paste", &TForm1::ButtonPasteClick},
                           {"Copy", &TForm1::ButtonCopyClick}};
 constexpr std::size_t StepCount = std::size(Steps);
 
-// Puts `text` on the clipboard and times each button, starting from empty areas, `times`
-// times; returns the best seconds of each. Without a title, prints nothing (a round to warm up).
+// Puts `text` on the clipboard and times each button, starting from empty areas with no
+// history, `times` times; returns the best seconds of each. Without a title, prints nothing (a round to warm up).
 std::array<double, StepCount> Round(const char* title, std::string text, int times = 2) {
     const QString content = QString::fromStdString(text);
     const double megabytes = text.size() / 1e6;
@@ -62,8 +62,10 @@ std::array<double, StepCount> Round(const char* title, std::string text, int tim
     std::array<double, StepCount> seconds;
     seconds.fill(1e9);
     for (int time = 0; time < times; ++time) {
-        Form1->MemoAccented->WriteText("");
-        Form1->MemoUncial->WriteText("");
+        for (TMemo* memo : {Form1->MemoAccented, Form1->MemoUncial}) {
+            memo->WriteText("");
+            memo->ClearUndo();
+        }
         QGuiApplication::clipboard()->setText(content);
         QCoreApplication::processEvents();
         for (std::size_t i = 0; i < StepCount; ++i) {
