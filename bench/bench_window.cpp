@@ -53,14 +53,18 @@ constexpr Step Steps[] = {{"Paste", &TForm1::ButtonPasteClick},
 constexpr std::size_t StepCount = std::size(Steps);
 
 // Puts `text` on the clipboard and times each button, starting from empty areas with no
-// history, `times` times; returns the best seconds of each. Without a title, prints nothing (a round to warm up).
-std::array<double, StepCount> Round(const char* title, std::string text, int times = 2) {
+// history, `times` times; returns the best seconds of each. Memory is that of the first
+// time (emptying the areas for the next one makes history steps of the texts), and
+// `peak`, when given, receives the peak after it. Without a title, prints nothing (a round
+// to warm up).
+std::array<double, StepCount> Round(const char* title, std::string text, int times, double* peak = nullptr) {
     const QString content = QString::fromStdString(text);
     const double megabytes = text.size() / 1e6;
     text = std::string();
     if (title) std::printf("%s, %.1f MB, best of %d:\n", title, megabytes, times);
     std::array<double, StepCount> seconds;
     seconds.fill(1e9);
+    std::array<std::pair<double, double>, StepCount> memory{};  // resident and peak, in MB
     for (int time = 0; time < times; ++time) {
         for (TMemo* memo : {Form1->MemoAccented, Form1->MemoUncial}) {
             memo->WriteText("");
@@ -74,11 +78,13 @@ std::array<double, StepCount> Round(const char* title, std::string text, int tim
             (Form1->*Steps[i].handler)();
             QCoreApplication::processEvents();  // the window takes in and lays out what changed
             seconds[i] = std::min(seconds[i], timer.nsecsElapsed() / 1e9);
-            if (title && time + 1 == times) {
-                std::printf("  %-8s %8.3f s   resident %5.0f MB, peak so far %5.0f MB\n", Steps[i].name, seconds[i],
-                            ResidentMB(), PeakResidentMB());
-            }
+            if (time == 0) memory[i] = {ResidentMB(), PeakResidentMB()};
         }
+        if (time == 0 && peak) *peak = PeakResidentMB();
+    }
+    for (std::size_t i = 0; title && i < StepCount; ++i) {
+        std::printf("  %-8s %8.3f s   resident %5.0f MB, peak so far %5.0f MB\n", Steps[i].name, seconds[i],
+                    memory[i].first, memory[i].second);
     }
     QGuiApplication::clipboard()->clear();
     return seconds;
@@ -124,8 +130,8 @@ int main(int argc, char**) {
     Round(nullptr, velmora::bench::PolytonicText(5'000'000, 7), 1);  // the fonts, the first pages of memory
     const auto small = Round("Polytonic text in lines", book, 3);
     if (quick) return 0;
-    const auto large = Round("Polytonic text in lines", velmora::bench::PolytonicText(50'000'000));
-    const double peak = PeakResidentMB();
+    double peak = 0;
+    const auto large = Round("Polytonic text in lines", velmora::bench::PolytonicText(50'000'000), 2, &peak);
     Form1->MemoUncial->WriteText("");
     QGuiApplication::clipboard()->setText(QString::fromStdString(book));
     Form1->ButtonPasteClick();
@@ -142,7 +148,7 @@ int main(int argc, char**) {
         std::printf("  %-8s %6.2f  %6.2f\n", Steps[i].name, large[i] / std::max(small[i], 1e-6),
                     single[i] / std::max(small[i], 1e-6));
     }
-    std::printf("Memory: peak %.0f MB after the 50 MB round (%.1f times the text); %.0f MB resident once\n"
+    std::printf("Memory: peak %.0f MB after the first 50 MB round (%.1f times the text); %.0f MB resident once\n"
                 "        a 5 MB Paste has replaced it, undo history included\n",
                 peak, peak / 50, after);
 

@@ -103,6 +103,7 @@ TMemo::~TMemo() = default;
 
 std::vector<TMemo::Line> TMemo::SplitIntoLines(std::string_view text) {
     std::vector<Line> lines;
+    lines.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
     auto add = [&lines](std::string_view piece, BreakKind kind) {
         lines.push_back({QString::fromUtf8(piece.data(), static_cast<qsizetype>(piece.size())), kind});
     };
