@@ -103,10 +103,35 @@ TMemo::~TMemo() = default;
 
 std::vector<TMemo::Line> TMemo::SplitIntoLines(std::string_view text) {
     std::vector<Line> lines;
-    lines.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
-    auto add = [&lines](std::string_view piece, BreakKind kind) {
+    ForEachLine(text, [&lines](std::string_view piece, BreakKind kind) {
         lines.push_back({QString::fromUtf8(piece.data(), static_cast<qsizetype>(piece.size())), kind});
-    };
+    });
+    return lines;
+}
+
+TMemo::Packed TMemo::Pack(std::string_view text) {
+    Packed packed;
+    packed.raw.reserve(static_cast<qsizetype>(text.size()) + 1);  // a code unit takes a byte or more
+    packed.lines.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
+    ForEachLine(text, [&packed](std::string_view piece, BreakKind kind) {
+        packed.Add(QString::fromUtf8(piece.data(), static_cast<qsizetype>(piece.size())), kind);
+    });
+    return packed;
+}
+
+void TMemo::Packed::Add(QStringView text, BreakKind kind) {
+    if (!lines.empty()) {
+        const bool newBlock = lines.back().kind == Continued || block + 1 + text.size() > MaxBlockUnits;
+        raw += newBlock ? BlockBreak : LineBreak;
+        block = newBlock ? 0 : block + 1;
+    }
+    lines.push_back({QString(), kind, static_cast<int>(raw.size())});
+    raw += text;
+    block += text.size();
+}
+
+template <typename Add>
+void TMemo::ForEachLine(std::string_view text, Add add) {
     // A long line goes into blocks that end after a space where one is near the limit,
     // else between two code points, never before a combining accent (U+0300 to U+036F).
     auto addLine = [&add](std::string_view line, BreakKind kind) {
@@ -152,7 +177,6 @@ std::vector<TMemo::Line> TMemo::SplitIntoLines(std::string_view text) {
         }
     }
     addLine(text.substr(start), CrLf);
-    return lines;
 }
 
 QString TMemo::Joined(const std::vector<Line>& lines, std::vector<BreakKind>* kinds) {
@@ -261,40 +285,39 @@ std::int64_t TMemo::TextPosition(int documentPosition) const {
 // ---- Changes of the document
 
 void TMemo::Show(std::vector<Line> lines) {
+    Packed packed;
+    for (Line& line : lines) {
+        packed.Add(line.text, line.kind);
+        line.text = QString();
+    }
+    lines = std::vector<Line>();
+    Show(std::move(packed));
+}
+
+void TMemo::Show(Packed packed) {
     // The old text goes first, then the new one goes into the document a piece at a time:
     // a book is never held twice over here.
     const bool wasChanging = changing_;
     changing_ = loading_ = true;
     lines_.clear();
     clear();
-    lines_ = std::move(lines);
-    // The document's text: the lines, packed into blocks (see the class's note).
-    QTextCursor cursor(document());
-    QString piece;
-    constexpr qsizetype PieceUnits = 1 << 20;
-    piece.reserve(PieceUnits + MaxBlockUnits);
-    qsizetype block = 0;  // units of the current block
-    int position = 0;
+    // The lines are views into the text as the document holds it (see the class's note).
+    packed.raw.squeeze();
+    text_ = std::move(packed.raw);
+    lines_ = std::move(packed.lines);
     for (std::size_t i = 0; i < lines_.size(); ++i) {
-        Line& line = lines_[i];
-        if (i) {
-            const Line& before = lines_[i - 1];
-            const bool newBlock = before.kind == Continued || block + 1 + line.text.size() > MaxBlockUnits;
-            piece += newBlock ? BlockBreak : LineBreak;
-            block = newBlock ? 0 : block + 1;
-            ++position;
-        }
-        line.start = position;
-        piece += line.text;
-        position += static_cast<int>(line.text.size());
-        block += line.text.size();
-        if (piece.size() >= PieceUnits) {
-            cursor.insertText(piece);
-            piece.clear();
-        }
+        const int end = i + 1 < lines_.size() ? lines_[i + 1].start - 1 : static_cast<int>(text_.size());
+        lines_[i].text = QString::fromRawData(text_.constData() + lines_[i].start, end - lines_[i].start);
     }
-    cursor.insertText(piece);
-    units_ = static_cast<std::size_t>(position);
+    QTextCursor cursor(document());
+    constexpr qsizetype PieceUnits = 1 << 20;
+    for (qsizetype at = 0; at < text_.size();) {
+        qsizetype end = std::min(at + PieceUnits, text_.size());
+        if (end < text_.size() && text_[end].isLowSurrogate()) ++end;
+        cursor.insertText(text_.mid(at, end - at));
+        at = end;
+    }
+    units_ = static_cast<std::size_t>(text_.size());
     setTextCursor(QTextCursor(document()));
     changing_ = wasChanging;
     loading_ = false;
@@ -530,7 +553,7 @@ void TMemo::WriteText(std::string_view text) {
     clear();  // the old text goes before the new one comes
     changing_ = wasChanging;
     loading_ = false;
-    Show(SplitIntoLines(text));
+    Show(Pack(text));
 }
 
 // ---- Selection

@@ -118,7 +118,18 @@ private:
         std::size_t Bytes() const;
     };
 
+    // A text as the document holds it, and its lines, their text not yet filled in.
+    struct Packed {
+        QString raw;
+        std::vector<Line> lines;
+        qsizetype block = 0;  // code units in the last block
+        void Add(QStringView text, BreakKind kind);
+    };
+    // Calls add(line, kind of its break) for each line of `text`, a long line in pieces.
+    template <typename Add>
+    static void ForEachLine(std::string_view text, Add add);
     static std::vector<Line> SplitIntoLines(std::string_view text);
+    static Packed Pack(std::string_view text);
     static QString Joined(const std::vector<Line>& lines, std::vector<BreakKind>* kinds);
     std::size_t LineAt(int documentPosition) const;
     // True when the area holds `text` (UTF-8, line breaks as they stand).
@@ -127,7 +138,9 @@ private:
     int BreakLength(std::size_t line) const;
     int DocumentPosition(std::int64_t position) const;
     std::int64_t TextPosition(int documentPosition) const;
+    // Puts a text into the document anew, the lines given or packed.
     void Show(std::vector<Line> lines);
+    void Show(Packed packed);
     void ShowSelection();
     void TakeSelectionFromDocument();
     void OnContentsChange(int position, int removed, int added);
@@ -138,6 +151,9 @@ private:
     void Restore(const View& view);
     std::int64_t TextSize() const;
 
+    // The text as the document holds it when it was last put in whole: the lines that no edit
+    // has touched since are views into it, so it outlives them.
+    QString text_;
     std::vector<Line> lines_{Line{QString(), CrLf}};
     std::deque<Step> undo_, redo_;
     std::int64_t selectionStart_ = 0;
