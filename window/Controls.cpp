@@ -295,8 +295,8 @@ void TMemo::Show(std::vector<Line> lines) {
 }
 
 void TMemo::Show(Packed packed) {
-    // The old text goes first, then the new one goes into the document a piece at a time:
-    // a book is never held twice over here.
+    // The old text goes first, then the new one goes into the document at once: a book is
+    // never held three times over here.
     const bool wasChanging = changing_;
     changing_ = loading_ = true;
     lines_.clear();
@@ -309,14 +309,7 @@ void TMemo::Show(Packed packed) {
         const int end = i + 1 < lines_.size() ? lines_[i + 1].start - 1 : static_cast<int>(text_.size());
         lines_[i].text = QString::fromRawData(text_.constData() + lines_[i].start, end - lines_[i].start);
     }
-    QTextCursor cursor(document());
-    constexpr qsizetype PieceUnits = 1 << 20;
-    for (qsizetype at = 0; at < text_.size();) {
-        qsizetype end = std::min(at + PieceUnits, text_.size());
-        if (end < text_.size() && text_[end].isLowSurrogate()) ++end;
-        cursor.insertText(text_.mid(at, end - at));
-        at = end;
-    }
+    QTextCursor(document()).insertText(text_);
     units_ = static_cast<std::size_t>(text_.size());
     setTextCursor(QTextCursor(document()));
     changing_ = wasChanging;
@@ -440,16 +433,20 @@ void TMemo::OnContentsChange(int position, int removed, int added) {
     joinTyping_ = typing;
 }
 
-void TMemo::Record(Step step, std::size_t units) {
+void TMemo::MakeRoom(std::size_t bytes, std::size_t units) {
     for (const Step& undone : redo_) historyBytes_ -= undone.Bytes();
     redo_.clear();
-    historyBytes_ += step.Bytes();
-    undo_.push_back(std::move(step));
     const std::size_t budget = std::max<std::size_t>(64u << 20, 2 * std::max(units, units_) * sizeof(QChar));
-    while (undo_.size() > 1 && historyBytes_ > budget) {
+    while (!undo_.empty() && historyBytes_ + bytes > budget) {
         historyBytes_ -= undo_.front().Bytes();
         undo_.pop_front();
     }
+}
+
+void TMemo::Record(Step step, std::size_t units) {
+    MakeRoom(step.Bytes(), units);
+    historyBytes_ += step.Bytes();
+    undo_.push_back(std::move(step));
 }
 
 std::size_t TMemo::HistoryBytes() const { return historyBytes_; }
@@ -543,9 +540,10 @@ void TMemo::WriteText(std::string_view text) {
         text = normalized;
     }
     if (Holds(text)) return;
+    // The oldest steps go before the whole text is copied into the new one, if they must.
+    MakeRoom(sizeof(Step) + units_ * sizeof(QChar) + lines_.size(), text.size());
     Step step{NewOrder(), true, 0, QString(), QString(), {}, {}, CurrentView(), View{}, false};
     step.removed = Joined(lines_, &step.removedKinds);
-    // Kept before the new text comes, so that the oldest steps go first if they must.
     Record(std::move(step), text.size());
     const bool wasChanging = changing_;
     changing_ = loading_ = true;

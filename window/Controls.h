@@ -144,7 +144,10 @@ private:
     void ShowSelection();
     void TakeSelectionFromDocument();
     void OnContentsChange(int position, int removed, int added);
-    // Keeps `step`, then drops the oldest steps beyond the budget for a text of `units`.
+    // Forgets what could be redone and drops the oldest steps until one of `bytes` fits in
+    // the budget for a text of `units`.
+    void MakeRoom(std::size_t bytes, std::size_t units);
+    // Keeps `step` as the newest, making room for it first.
     void Record(Step step, std::size_t units);
     void Walk(std::deque<Step>& from, std::deque<Step>& to, bool back);
     View CurrentView() const;
