@@ -1,21 +1,43 @@
 #!/usr/bin/env bash
 # end_to_end.sh VELMORA OUTPUT_FOLDER
-# The real program in a real X server, at 96 and at 120 pixels per inch: a passage goes on
-# the clipboard from another program (xclip), Paste, Convert, Clean, Spaces and Copy are
-# clicked with the mouse (xdotool) where the buttons stand at that density, the clipboard
-# is read back, and Quit must end the program with exit code 0. Leaves a screenshot of
-# each run in OUTPUT_FOLDER.
+# The real program in a real X server. A passage goes on the clipboard from another program
+# (xclip); Paste, Convert, Clean, Spaces and Copy are clicked with the mouse (xdotool) where
+# the buttons stand at that density; the clipboard is read back with LF line breaks; Quit
+# must end the program with exit code 0. Runs:
+#   - 96 and 120 pixels per inch on a large screen with no window manager: the window's
+#     frame at 400,200 and its client area as designed;
+#   - 96 pixels per inch on a 1366x768 laptop screen and 192 on 1920x1200, under openbox so
+#     that the window has a frame: all of the frame on the screen, as near 400,200 as fits;
+#     Ctrl+Z right after clicking Convert, then Ctrl+Y; on the laptop screen also a clipboard
+#     whose holder does not answer (xclip stopped), which must leave both areas as they were.
+# Also the command line: --help, --version and a wrong option. Leaves a screenshot of each
+# run in OUTPUT_FOLDER.
 set -euo pipefail
 velmora=$1 out=$2
 
 passage=$'Ἐν ἀρχῇ ἦν ὁ λόγος, καὶ ὁ λόγος ἦν πρὸς τὸν θεόν·\nκαὶ θεὸς ἦν ὁ λόγος. Τῷ λόγῳ ᾄδω!\n'
-expected=$'ΕΝ ΑΡΧΗ ΗΝ Ο ΛΟΓΟΣ ΚΑΙ Ο ΛΟΓΟΣ ΗΝ ΠΡΟΣ ΤΟΝ ΘΕΟΝ \r\n ΚΑΙ ΘΕΟΣ ΗΝ Ο ΛΟΓΟΣ ΤΩ ΛΟΓΩ ΑΔΩ'
+converted=$'ΕΝ ΑΡΧΗ ΗΝ Ο ΛΟΓΟΣ, ΚΑΙ Ο ΛΟΓΟΣ ΗΝ ΠΡΟΣ ΤΟΝ ΘΕΟΝ·\nΚΑΙ ΘΕΟΣ ΗΝ Ο ΛΟΓΟΣ. ΤΩ ΛΟΓΩ ΑΔΩ!\n'
+expected=$'ΕΝ ΑΡΧΗ ΗΝ Ο ΛΟΓΟΣ ΚΑΙ Ο ΛΟΓΟΣ ΗΝ ΠΡΟΣ ΤΟΝ ΘΕΟΝ \n ΚΑΙ ΘΕΟΣ ΗΝ Ο ΛΟΓΟΣ ΤΩ ΛΟΓΩ ΑΔΩ'
 
 failures=0
-fail() { echo "FAIL (${ppi} ppi): $*"; failures=$((failures + 1)); }
+run=command-line
+fail() { echo "FAIL ($run): $*"; failures=$((failures + 1)); }
 
-server=
-cleanup() { [ -n "$server" ] && kill "$server" 2>/dev/null; wait 2>/dev/null || true; }
+# The command line, no display needed.
+code=0; text=$(DISPLAY= "$velmora" --help) || code=$?
+[ "$code" = 0 ] && [[ $text == *"Usage: velmora"*"--version"* ]] || fail "--help: exit $code, $text"
+code=0; text=$(DISPLAY= "$velmora" --version) || code=$?
+[ "$code" = 0 ] && [[ $text == "velmora "[0-9]* ]] || fail "--version: exit $code, $text"
+code=0; text=$(DISPLAY= "$velmora" --bogus 2>&1) || code=$?
+[ "$code" = 2 ] && [[ $text == *bogus* ]] || fail "--bogus: exit $code, $text"
+
+server= wm= holder=
+cleanup() {
+  [ -n "$holder" ] && { kill -CONT "$holder"; kill "$holder"; } 2>/dev/null
+  [ -n "$wm" ] && kill "$wm" 2>/dev/null
+  [ -n "$server" ] && kill "$server" 2>/dev/null
+  wait 2>/dev/null || true
+}
 trap cleanup EXIT
 
 # The centre of a control designed at (left, top, width, height) for 120 pixels per inch.
@@ -30,38 +52,107 @@ click() {  # click NAME LEFT TOP WIDTH HEIGHT
   xdotool mousemove --window "$window" "$x" "$y" click 1
   sleep 0.3
 }
+paste() { click Paste 16 225 138 36; }
+convert() { click Convert 505 225 150 37; }
+copy() { click Copy 27 656 128 35; }
+clean() { click Clean 173 656 137 35; }
+spaces() { click Spaces 330 657 128 34; }
+quit() { click Quit 508 657 149 38; }
 
-for ppi in 96 120; do
+clipboard() { xclip -o -selection clipboard 2>/dev/null; echo .; }
+
+check_clipboard() {  # check_clipboard EXPECTED WHAT
+  local got
+  got=$(clipboard); got=${got%.}
+  [ "$got" = "$1" ] || fail "$2: the clipboard holds $(printf '%q' "$got")"
+}
+
+# run PPI WIDTH HEIGHT openbox|none
+run() {
+  ppi=$1 local_width=$2 local_height=$3 manager=$4
+  run="${ppi} ppi, ${local_width}x${local_height}, $manager"
   # The server keeps its resources between clients only with -noreset.
-  exec 3< <(Xvfb -noreset -screen 0 1600x1200x24 -nolisten tcp -displayfd 1 2>/dev/null)
+  exec 3< <(Xvfb -noreset -screen 0 "${local_width}x${local_height}x24" -dpi "$ppi" -nolisten tcp -displayfd 1 2>/dev/null)
   server=$!
-  read -r -t 10 number <&3 || { fail "Xvfb did not start"; continue; }
+  read -r -t 10 number <&3 || { fail "Xvfb did not start"; return; }
   export DISPLAY=":$number"
   echo "Xft.dpi: $ppi" | xrdb -nocpp -merge
+  if [ "$manager" = openbox ]; then
+    openbox --sm-disable > /dev/null 2>&1 & wm=$!
+    for _ in $(seq 50); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.1; done
+  fi
 
   "$velmora" & program=$!
   window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Velmora$' | head -1) || true
   if [ -z "$window" ]; then
     fail "no window"
+    kill "$program" 2>/dev/null || true
   else
+    sleep 2  # the window manager frames the window, the window keeps on the screen
     read -r left top width height < <(xwininfo -id "$window" |
       awk '/Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { y = $4 } /Width:/ { w = $2 } /Height:/ { h = $2 } END { print x, y, w, h }')
-    want_size=$([ "$ppi" = 96 ] && echo "535 569" || echo "669 711")
-    [ "$left $top" = "400 200" ] || fail "window at $left,$top"
+    want_size=$(case $ppi in 96) echo "535 569" ;; 120) echo "669 711" ;; 192) echo "1070 1138" ;; esac)
     [ "$width $height" = "$want_size" ] || fail "client area ${width}x${height}, not ${want_size/ /x}"
+    if [ "$manager" = openbox ]; then
+      # The frame: left, right, top and bottom around the client area.
+      read -r fl fr ft fb < <(xprop -id "$window" _NET_FRAME_EXTENTS | tr -d ',' | awk '{ print $3, $4, $5, $6 }')
+      [ -n "$fb" ] || fail "no frame"
+      fx=$((left - fl)) fy=$((top - ft)) fw=$((width + fl + fr)) fh=$((height + ft + fb))
+      echo "  frame ${fw}x${fh} at $fx,$fy on ${local_width}x${local_height}"
+      ((fx >= 0 && fy >= 0 && fx + fw <= local_width && fy + fh <= local_height)) || fail "frame ${fw}x${fh} at $fx,$fy is not all on the screen"
+      want_y=$((200 + fh <= local_height ? 200 : local_height - fh))
+      [ "$fx,$fy" = "400,$want_y" ] || fail "frame at $fx,$fy, not 400,$want_y"
+    else
+      [ "$left $top" = "400 200" ] || fail "window at $left,$top"
+    fi
 
     printf '%s' "$passage" | xclip -selection clipboard
-    click Paste 16 225 138 36
-    click Convert 505 225 150 37
-    click Clean 173 656 137 35
-    click Spaces 330 657 128 34
-    import -window root "$out/velmora-${ppi}ppi.png"
-    click Copy 27 656 128 35
-    got=$(xclip -o -selection clipboard; echo .)
-    got=${got%.}
-    [ "$got" = "$expected" ] || fail "clipboard holds $(printf '%q' "$got")"
+    paste
+    convert
+    if [ "$manager" = openbox ]; then
+      # Ctrl+Z right after Convert, the button having the focus, takes back what Convert
+      # wrote; Ctrl+Y writes it again.
+      xdotool key --clearmodifiers ctrl+z; sleep 0.3
+      copy
+      check_clipboard "" "Ctrl+Z after Convert"
+      xdotool key --clearmodifiers ctrl+y; sleep 0.3
+      copy
+      check_clipboard "$converted" "Ctrl+Y after it"
+    fi
+    clean
+    spaces
+    import -window root "$out/velmora-${ppi}ppi-${local_width}x${local_height}.png"
+    copy
+    check_clipboard "$expected" "Copy"  # LF line breaks, no CR
 
-    click Quit 508 657 149 38
+    if [ "$manager" = openbox ] && [ "$ppi" = 96 ]; then
+      # A clipboard whose holder does not answer: Paste says so and changes nothing.
+      printf 'λόγος' | xclip -selection clipboard -quiet > /dev/null 2>&1 & holder=$!
+      sleep 0.5
+      kill -STOP "$holder"
+      start=$(date +%s.%N)
+      paste
+      box=
+      for _ in $(seq 300); do  # the message box: titled as the program's file, not its window
+        box=$(xdotool search --onlyvisible --name '^velmora$' 2>/dev/null | grep -vx "$window" | head -1) || true
+        [ -n "$box" ] && break
+        sleep 0.1
+      done
+      echo "  Paste with a clipboard that does not answer: the message after $(awk -v s="$start" -v e="$(date +%s.%N)" 'BEGIN { printf "%.1f", e - s }') s"
+      if [ -z "$box" ]; then
+        fail "no message for a clipboard that does not answer"
+      else
+        import -window root "$out/velmora-clipboard-not-read.png"
+        xdotool key Return; sleep 0.3  # the message box has the focus
+      fi
+      kill -CONT "$holder"; kill "$holder" 2>/dev/null || true; wait "$holder" 2>/dev/null || true; holder=
+      copy
+      check_clipboard "$expected" "after a clipboard that did not answer, the output"
+      convert; clean; spaces; copy
+      check_clipboard "$expected" "after a clipboard that did not answer, the input"
+    fi
+
+    quit
   fi
   code=0
   for _ in $(seq 50); do kill -0 "$program" 2>/dev/null || break; sleep 0.1; done
@@ -72,10 +163,16 @@ for ppi in 96 120; do
   wait "$program" || code=$?
   [ "$code" = 0 ] || fail "exit code $code"
 
+  if [ -n "$wm" ]; then kill "$wm"; wait "$wm" 2>/dev/null || true; wm=; fi
   kill "$server"; wait "$server" 2>/dev/null || true; server=
   exec 3<&-
-  echo "${ppi} ppi: done"
-done
+  echo "$run: done"
+}
+
+run 96 1600 1200 none
+run 120 1600 1200 none
+run 96 1366 768 openbox
+run 192 1920 1200 openbox
 
 if [ "$failures" -gt 0 ]; then
   echo "$failures failed"

@@ -1,12 +1,17 @@
 // The window under Qt's offscreen platform.
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTextBlock>
 #include <QTimer>
 #include <QFileInfo>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <functional>
 #include <map>
 #include <QtTest>
 
@@ -19,6 +24,7 @@
 
 #include "Unit1.h"
 #include "letters.h"
+#include "utf8.h"
 #include "text_area_contract.h"
 
 namespace {
@@ -67,12 +73,42 @@ void WhenDialogOpens(std::function<void(QMessageBox*)> inspect, int key = Qt::Ke
     });
 }
 
+// Any warning of Qt's fails the test that caused it (a slot misspelt in Unit1.ui shows only
+// as one), but the offscreen platform's remark that it cannot pass on a dialog's size.
+void FailOnWarnings() {
+    QTest::failOnWarning(QRegularExpression("^(?!This plugin does not support propagateSizeHints\\(\\)$)"));
+}
+
+// Types `text` into `widget` as keys that carry it, one code point each.
+void Type(QWidget* widget, const QString& text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const qsizetype length = text[i].isHighSurrogate() ? 2 : 1;
+        const QString key = text.mid(i, length);
+        i += length - 1;
+        QTest::sendKeyEvent(QTest::Click, widget, key == " " ? Qt::Key_Space : Qt::Key_unknown, key, Qt::NoModifier);
+    }
+}
+
+QAction* MenuAction(QMenu* menu, const char* name) {
+    for (QAction* action : menu->actions()) {
+        if (action->objectName() == QLatin1String(name)) return action;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 class WindowTest : public QObject {
     Q_OBJECT
 
     std::unique_ptr<TForm1> form_;
+
+    // Shows the window and makes it the active one: what the keyboard's shortcuts need.
+    void Activate() {
+        form_->show();
+        form_->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+    }
 
 private slots:
     // Form1 as the program makes it at start-up, scaled to the screen: the offscreen
@@ -94,11 +130,393 @@ private slots:
     }
 
     void init() {
+        FailOnWarnings();
         form_ = std::make_unique<TForm1>();
         form_->FormCreate();
         form_->ScaleTo(120);
     }
-    void cleanup() { form_.reset(); }
+    void cleanup() {
+        form_.reset();
+        Clipboard::SetReader({});
+    }
+
+    void placementKeepsTheFrameOnItsScreen_data() {
+        QTest::addColumn<QRect>("frame");
+        QTest::addColumn<QRect>("available");
+        QTest::addColumn<QPoint>("placed");
+        // Frames at 400, 200: 96 ppi (535 x 569 and a frame of 2 + 25), 192 ppi (1070 x 1138).
+        QTest::newRow("fits") << QRect(400, 200, 537, 596) << QRect(0, 0, 1920, 1040) << QPoint(400, 200);
+        QTest::newRow("fits exactly") << QRect(400, 200, 537, 568) << QRect(0, 0, 1366, 768) << QPoint(400, 200);
+        QTest::newRow("1366x768, up") << QRect(400, 200, 537, 596) << QRect(0, 0, 1366, 768) << QPoint(400, 172);
+        QTest::newRow("above a task bar") << QRect(400, 200, 537, 596) << QRect(0, 0, 1366, 728) << QPoint(400, 132);
+        QTest::newRow("below a top panel") << QRect(400, 200, 537, 596) << QRect(0, 32, 1366, 736) << QPoint(400, 172);
+        QTest::newRow("left panel") << QRect(400, 200, 537, 596) << QRect(64, 0, 1302, 768) << QPoint(400, 172);
+        QTest::newRow("192 ppi, 1920x1200") << QRect(400, 200, 1072, 1165) << QRect(0, 0, 1920, 1200) << QPoint(400, 35);
+        QTest::newRow("left and up") << QRect(400, 200, 800, 700) << QRect(0, 0, 1024, 768) << QPoint(224, 68);
+        QTest::newRow("larger than the area") << QRect(400, 200, 1072, 1165) << QRect(0, 30, 1024, 738) << QPoint(0, 30);
+        QTest::newRow("second screen") << QRect(400, 200, 537, 596) << QRect(-1366, 0, 1366, 768) << QPoint(-537, 172);
+    }
+    void placementKeepsTheFrameOnItsScreen() {
+        QFETCH(QRect, frame);
+        QFETCH(QRect, available);
+        QFETCH(QPoint, placed);
+        QCOMPARE(PlaceOnScreen(frame, available), placed);
+    }
+
+    // The offscreen screen is 800 x 600: the window at 400, 200 does not fit and moves.
+    void shownWhollyOnItsScreen() {
+        form_->ScaleTo(96);
+        form_->PlaceAt(QPoint(400, 200));
+        form_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+        const QRect available = form_->screen()->availableGeometry();
+        QTRY_VERIFY2(available.contains(form_->frameGeometry()), qPrintable(QString("frame %1,%2 %3x%4").arg(
+            form_->frameGeometry().x()).arg(form_->frameGeometry().y()).arg(form_->frameGeometry().width()).arg(
+            form_->frameGeometry().height())));
+        QCOMPARE(form_->size(), QSize(535, 569));
+    }
+
+    void commandLine_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("code");  // -1: the window opens
+        QTest::addColumn<QString>("out");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("none") << QStringList{"velmora"} << -1 << "" << "";
+        QTest::newRow("--help") << QStringList{"velmora", "--help"} << 0 << "Usage: velmora [options]" << "";
+        QTest::newRow("-h") << QStringList{"velmora", "-h"} << 0 << "--version" << "";
+        QTest::newRow("--version") << QStringList{"velmora", "--version"} << 0 << "velmora " VELMORA_VERSION "\n" << "";
+        QTest::newRow("unknown option") << QStringList{"velmora", "--bogus"} << 2 << "" << "Unknown option 'bogus'";
+        QTest::newRow("an argument") << QStringList{"velmora", "book.txt"} << 2 << "" << "book.txt";
+    }
+    void commandLine() {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, code);
+        QFETCH(QString, out);
+        QFETCH(QString, error);
+        std::string printed, complained;
+        const std::optional<int> result = TApplication::CommandLine(arguments, printed, complained);
+        QCOMPARE(result.value_or(-1), code);
+        QVERIFY2(QString::fromStdString(printed).contains(out), printed.c_str());
+        QVERIFY2(QString::fromStdString(complained).contains(error), complained.c_str());
+        QCOMPARE(printed.empty(), out.isEmpty());
+        QCOMPARE(complained.empty(), error.isEmpty());
+    }
+
+    // Every button clicked with the mouse, or pressed with a key while it has the focus,
+    // does its own work: a slot misspelt in Unit1.ui, or a button left unconnected, fails.
+    void everyButtonDoesItsWork_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("key");  // 0: a click of the mouse
+        for (const char* name : {"ButtonPaste", "ButtonClear", "ButtonConvert", "Help", "ButtonCopy", "Clean", "Spaces",
+                                 "ButtonQuit"}) {
+            QTest::addRow("%s clicked", name) << QString(name) << 0;
+        }
+        QTest::newRow("Convert, Enter") << "ButtonConvert" << int(Qt::Key_Return);
+        QTest::newRow("Convert, keypad Enter") << "ButtonConvert" << int(Qt::Key_Enter);
+        QTest::newRow("Convert, Space") << "ButtonConvert" << int(Qt::Key_Space);
+        QTest::newRow("Help, Enter") << "Help" << int(Qt::Key_Return);
+        QTest::newRow("Quit, keypad Enter") << "ButtonQuit" << int(Qt::Key_Enter);
+    }
+    void everyButtonDoesItsWork() {
+        QFETCH(QString, button);
+        QFETCH(int, key);
+        Activate();
+        TMemo* input = form_->MemoAccented;
+        TMemo* output = form_->MemoUncial;
+        input->WriteText("ἀρχή, λόγος");
+        output->WriteText("ΘΕΟΣ,  ΛΟΓΟΣ\r\nΦΩΣ");
+        SetClipboard(U("ἦν\nὁ"));
+        auto* target = form_->findChild<TButton*>(button);
+        QVERIFY(target);
+        auto press = [&] {
+            if (!key) {
+                QTest::mouseClick(target, Qt::LeftButton);
+                return;
+            }
+            target->setFocus();
+            QTest::keyClick(target, static_cast<Qt::Key>(key), key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+        };
+        const std::map<QString, std::pair<QString, QString>> texts = {  // the input and output afterwards
+            {"ButtonPaste", {U("ἦν\r\nὁ"), U("")}},
+            {"ButtonClear", {U(""), U("ΘΕΟΣ,  ΛΟΓΟΣ\r\nΦΩΣ")}},
+            {"ButtonConvert", {U("ἀρχή, λόγος"), U("ΑΡΧΗ, ΛΟΓΟΣ")}},
+            {"Clean", {U("ἀρχή, λόγος"), U("ΘΕΟΣ   ΛΟΓΟΣ\r\n ΦΩΣ")}},
+            {"Spaces", {U("ἀρχή, λόγος"), U("ΘΕΟΣ, ΛΟΓΟΣ\r\nΦΩΣ")}},
+            {"ButtonCopy", {U("ἀρχή, λόγος"), U("ΘΕΟΣ,  ΛΟΓΟΣ\r\nΦΩΣ")}},
+            {"Help", {U("ἀρχή, λόγος"), U("ΘΕΟΣ,  ΛΟΓΟΣ\r\nΦΩΣ")}},
+        };
+        if (button == "ButtonQuit") {
+            QTimer::singleShot(0, press);
+            QTimer fallback;  // if the button does nothing
+            fallback.setSingleShot(true);
+            connect(&fallback, &QTimer::timeout, [] { QCoreApplication::exit(7); });
+            fallback.start(2000);
+            QCOMPARE(QApplication::exec(), 0);
+            return;
+        }
+        bool helpShown = false;
+        if (button == "Help") WhenDialogOpens([&](QMessageBox* box) { helpShown = box->text().startsWith("Convert ="); });
+        press();
+        QCOMPARE(Text(input), texts.at(button).first);
+        QCOMPARE(Text(output), texts.at(button).second);
+        QCOMPARE(ClipboardText(), button == "ButtonCopy" ? U("ΘΕΟΣ,  ΛΟΓΟΣ\nΦΩΣ") : U("ἦν\nὁ"));
+        QCOMPARE(helpShown, button == "Help");
+    }
+
+    // The history of the areas: actions in a row, then what each area holds.
+    //   type:in:TEXT  type:out:TEXT   the caret to the end of the area, TEXT typed as keys
+    //   paste:TEXT                    TEXT on the clipboard, then Paste clicked
+    //   click:NAME                    the button NAME clicked (it keeps the focus)
+    //   ^Z  ^Y  ^+Z  bs  enter        Ctrl+Z, Ctrl+Y, Ctrl+Shift+Z, Backspace, Enter to the focus
+    //   focus:in  focus:out           the focus into an area
+    //   menu:undo:in  menu:redo:out   the context menu's Undo or Redo of an area
+    void historyOfTheAreas_data() {
+        QTest::addColumn<QStringList>("actions");
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QString>("output");
+        auto row = [](const char* name, QString actions, const char* input, const char* output) {
+            QTest::newRow(name) << actions.split(' ') << U(input) << U(output);
+        };
+        row("Ctrl+Z right after Convert", "type:in:ἀρχή click:ButtonConvert ^Z", "ἀρχή", "");
+        row("Ctrl+Y after it", "type:in:ἀρχή click:ButtonConvert ^Z ^Y", "ἀρχή", "ΑΡΧΗ");
+        row("Ctrl+Shift+Z after it", "type:in:ἀρχή click:ButtonConvert ^Z ^+Z", "ἀρχή", "ΑΡΧΗ");
+        row("typed before a button", "type:in:λόγος paste:ἀρχή focus:in ^Z", "λόγος", "");
+        row("typed before a button, all of it", "type:in:λόγος paste:ἀρχή focus:in ^Z ^Z", "", "");
+        row("redo keeps what was typed", "type:in:ἀρχή click:ButtonConvert type:out:_xyz focus:out ^Z ^Z ^Y ^Y ^Y",
+            "ἀρχή", "ΑΡΧΗ xyz");
+        row("one Ctrl+Z takes back a Paste in both areas",
+            "type:in:αβγ click:ButtonConvert paste:ἀρχή ^Z", "αβγ", "ΑΒΓ");
+        row("and Ctrl+Y does it again", "type:in:αβγ click:ButtonConvert paste:ἀρχή ^Z ^Y", "ἀρχή", "");
+        row("a Paste then its Ctrl+Z in the input", "type:in:αβγ click:ButtonConvert paste:ἀρχή focus:in ^Z", "αβγ", "");
+        row("Clear, Ctrl+Z on its button", "type:out:x type:in:αβ click:ButtonClear ^Z", "αβ", "x");
+        row("Clean and Spaces, back and forth",
+            "type:in:α,__β click:ButtonConvert click:Clean click:Spaces ^Z ^Z", "α,  β", "Α,  Β");
+        row("Clean and Spaces, forth again",
+            "type:in:α,__β click:ButtonConvert click:Clean click:Spaces ^Z ^Z ^Y", "α,  β", "Α   Β");
+        row("a button's Ctrl+Z goes on into the typing before it",
+            "click:ButtonConvert type:out:ab click:Spaces ^Z", "", "");
+        row("typing after Undo ends the redo", "type:in:ab focus:in ^Z type:in:c ^Y", "c", "");
+        row("typing is undone a word at a time", "type:in:ab_cd focus:in ^Z", "ab", "");
+        row("two words, all of it", "type:in:ab_cd focus:in ^Z ^Z", "", "");
+        row("Backspace in a row is one step", "type:in:abc bs bs", "a", "");
+        row("and comes back as one", "type:in:abc bs bs ^Z", "abc", "");
+        row("a line break typed", "type:in:a enter type:in:b", "a\r\nb", "");
+        row("a line break undone", "type:in:a enter type:in:b ^Z ^Z", "a", "");
+        row("the context menu walks the same history",
+            "type:in:αβ click:ButtonConvert menu:undo:out", "αβ", "");
+        row("the context menu's Redo", "type:in:αβ click:ButtonConvert menu:undo:out menu:redo:out", "αβ", "ΑΒ");
+        row("Undo with nothing to undo", "^Z focus:in ^Z focus:out ^Y", "", "");
+    }
+    void historyOfTheAreas() {
+        QFETCH(QStringList, actions);
+        QFETCH(QString, input);
+        QFETCH(QString, output);
+        Activate();
+        TMemo* areas[] = {form_->MemoAccented, form_->MemoUncial};
+        auto area = [&](const QString& name) { return areas[name == "out"]; };
+        for (const QString& action : actions) {
+            const QStringList parts = action.split(':');
+            QWidget* focus = QApplication::focusWidget();
+            if (parts[0] == "type") {
+                TMemo* memo = area(parts[1]);
+                memo->setFocus();
+                memo->moveCursor(QTextCursor::End);
+                Type(memo, QString(parts[2]).replace('_', ' '));
+            } else if (parts[0] == "paste") {
+                SetClipboard(parts[1]);
+                QTest::mouseClick(form_->ButtonPaste, Qt::LeftButton);
+            } else if (parts[0] == "click") {
+                QTest::mouseClick(form_->findChild<TButton*>(parts[1]), Qt::LeftButton);
+            } else if (parts[0] == "focus") {
+                area(parts[1])->setFocus();
+            } else if (parts[0] == "menu") {
+                std::unique_ptr<QMenu> menu(area(parts[2])->CreateContextMenu());
+                QAction* item = MenuAction(menu.get(), parts[1] == "undo" ? "edit-undo" : "edit-redo");
+                QVERIFY(item);
+                QVERIFY(item->isEnabled());
+                item->trigger();
+            } else {
+                const std::map<QString, std::pair<Qt::Key, Qt::KeyboardModifiers>> keys = {
+                    {"^Z", {Qt::Key_Z, Qt::ControlModifier}},
+                    {"^Y", {Qt::Key_Y, Qt::ControlModifier}},
+                    {"^+Z", {Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier}},
+                    {"bs", {Qt::Key_Backspace, Qt::NoModifier}},
+                    {"enter", {Qt::Key_Return, Qt::NoModifier}}};
+                QVERIFY2(keys.count(action), qPrintable(action));
+                QVERIFY(focus);
+                QTest::keyClick(focus, keys.at(action).first, keys.at(action).second);
+            }
+        }
+        QCOMPARE(Text(areas[0]), input);
+        QCOMPARE(Text(areas[1]), output);
+        // The area's text is the document's.
+        for (TMemo* memo : areas) QCOMPARE(Text(memo).replace("\r\n", "\n"), memo->toPlainText());
+    }
+
+    // The context menu's Undo and Redo are enabled exactly when there is a step to walk.
+    void contextMenuUndoAndRedoFollowTheHistory() {
+        TMemo* output = form_->MemoUncial;
+        auto enabled = [output] {
+            std::unique_ptr<QMenu> menu(output->CreateContextMenu());
+            return std::pair(MenuAction(menu.get(), "edit-undo")->isEnabled(), MenuAction(menu.get(), "edit-redo")->isEnabled());
+        };
+        QCOMPARE(enabled(), std::pair(false, false));
+        form_->MemoAccented->WriteText("α");
+        form_->ButtonConvertClick();
+        QCOMPARE(enabled(), std::pair(true, false));
+        output->Undo();
+        QCOMPARE(enabled(), std::pair(false, true));
+        output->Redo();
+        QCOMPARE(enabled(), std::pair(true, false));
+    }
+
+    // Undo puts back the caret and the scroll position that the step found.
+    void undoRestoresCaretAndScroll() {
+        Activate();
+        TMemo* output = form_->MemoUncial;
+        QString text;
+        for (int line = 0; line < 300; ++line) text += QString("λόγος %1,  ἀρχή\n").arg(line);
+        form_->MemoAccented->WriteText(text.toStdString());
+        form_->ButtonConvertClick();
+        const QString plain = output->toPlainText();  // one character for each line break, as the document counts
+        int line200 = 0;
+        for (int line = 0; line < 200; ++line) line200 = plain.indexOf('\n', line200) + 1;
+        QTextCursor cursor = output->textCursor();
+        cursor.setPosition(line200 + 3);
+        output->setTextCursor(cursor);
+        output->ensureCursorVisible();
+        const int scroll = output->verticalScrollBar()->value();
+        QVERIFY(scroll > 100);
+        output->setFocus();
+        Type(output, "x");
+        QTest::mouseClick(form_->Clean, Qt::LeftButton);
+        QCOMPARE(output->verticalScrollBar()->value(), 0);
+        QTest::keyClick(form_->Clean, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(output->textCursor().position(), line200 + 4);
+        QCOMPARE(output->verticalScrollBar()->value(), scroll);
+        output->verticalScrollBar()->setValue(0);
+        output->setFocus();
+        QTest::keyClick(output, Qt::Key_Z, Qt::ControlModifier);  // the x typed
+        QCOMPARE(output->textCursor().position(), line200 + 3);
+        QCOMPARE(output->verticalScrollBar()->value(), scroll);
+    }
+
+    // The history keeps within max(64 MiB, 3 x the text) and drops its oldest steps first.
+    void historyKeepsWithinItsBudget() {
+        TMemo* memo = form_->MemoUncial;
+        const int texts = 45;
+        for (int i = 0; i < texts; ++i) memo->WriteText(std::string(1 << 20, static_cast<char>('A' + i % 26)) + std::to_string(i));
+        QVERIFY(memo->HistoryBytes() <= (64u << 20));
+        int steps = 0;
+        while (memo->CanUndo()) {
+            memo->Undo();
+            ++steps;
+        }
+        QVERIFY2(steps > 20 && steps < texts, qPrintable(QString::number(steps)));
+        QCOMPARE(memo->ReadText(), std::string(1 << 20, static_cast<char>('A' + (texts - steps - 1) % 26)) +
+                                       std::to_string(texts - steps - 1));
+    }
+
+    // A long line is held in several blocks: nothing is added to the text, and positions,
+    // keys and undo step over the boundaries.
+    void longLinesInBlocks() {
+        TMemo* memo = form_->MemoAccented;
+        std::string line;
+        while (line.size() < 20000) line += "ἀρχὴ λόγου ";
+        line += "τέλος";
+        memo->WriteText(line);
+        QVERIFY(memo->document()->blockCount() > 5);
+        QCOMPARE(memo->ReadText(), line);
+        QCOMPARE(memo->toPlainText().size(), QString::fromStdString(line).size() + memo->document()->blockCount() - 1);
+        const QTextBlock second = memo->document()->findBlockByNumber(1);
+        const std::int64_t boundary = QString::fromStdString(line).left(second.position() - 1).size();
+        memo->SetSelectionStart(boundary - 2);
+        memo->SetSelectionLength(4);
+        const std::string across = memo->ReadSelection();
+        QCOMPARE(across, std::string(velmora::CodePointSpan(line, boundary - 2, 4)));
+        memo->ReplaceSelection("--");
+        std::string expected = line;
+        expected.replace(velmora::OffsetOfCodePoint(line, boundary - 2), across.size(), "--");
+        QCOMPARE(memo->ReadText(), expected);
+        memo->Undo();
+        QCOMPARE(memo->ReadText(), line);
+        memo->Redo();
+        QCOMPARE(memo->ReadText(), expected);
+        memo->Undo();
+
+        // Backspace at the start of a block deletes the character before it; Delete at the
+        // end of one the character after it; Left and Right move by one character.
+        memo->setFocus();
+        QTextCursor cursor = memo->textCursor();
+        const int start = memo->document()->findBlockByNumber(1).position();
+        cursor.setPosition(start);
+        memo->setTextCursor(cursor);
+        QTest::keyClick(memo, Qt::Key_Left);
+        QTest::keyClick(memo, Qt::Key_Right);
+        QTest::keyClick(memo, Qt::Key_Right);
+        QTest::keyClick(memo, Qt::Key_Backspace);
+        QTest::keyClick(memo, Qt::Key_Backspace);
+        expected = line;
+        expected.erase(velmora::OffsetOfCodePoint(line, boundary - 1), velmora::OffsetOfCodePoint(line, boundary + 1) -
+                                                                          velmora::OffsetOfCodePoint(line, boundary - 1));
+        QCOMPARE(memo->ReadText(), expected);
+        QTest::keyClick(memo, Qt::Key_Z, Qt::ControlModifier);  // one character on each side of the boundary
+        QTest::keyClick(memo, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(memo->ReadText(), line);
+    }
+
+    void copyHandsQtLfLineBreaks() {
+        TMemo* output = form_->MemoUncial;
+        output->WriteText("Α\r\nΒ\r\n\r\nΓ");
+        form_->ButtonCopyClick();
+        QCOMPARE(ClipboardText(), U("Α\nΒ\n\nΓ"));
+        output->SetSelectionStart(1);
+        output->SetSelectionLength(1);
+        output->ReplaceSelection("");  // a lone LF after Α
+        output->SetSelectionStart(4);
+        output->SetSelectionLength(1);
+        output->ReplaceSelection("");  // a lone CR after Β
+        QCOMPARE(Text(output), U("Α\nΒ\r\r\nΓ"));
+        form_->ButtonCopyClick();
+        QCOMPARE(ClipboardText(), U("Α\nΒ\n\nΓ"));
+        QCOMPARE(Text(output), U("Α\nΒ\r\r\nΓ"));  // the area keeps its breaks
+    }
+
+    // A clipboard whose holder did not answer changes nothing and says so; an empty one
+    // empties the input.
+    void pasteFromAClipboardThatCannotBeRead() {
+        form_->MemoAccented->WriteText("ἀρχή");
+        form_->MemoUncial->WriteText("ΑΡΧΗ");
+        Clipboard::SetReader([] { return Clipboard::Reading{false, {}}; });
+        QString said;
+        WhenDialogOpens([&](QMessageBox* box) { said = box->text(); }, Qt::Key_Return);
+        form_->ButtonPasteClick();
+        QVERIFY2(said.contains("could not be read"), qPrintable(said));
+        QCOMPARE(Text(form_->MemoAccented), U("ἀρχή"));
+        QCOMPARE(Text(form_->MemoUncial), U("ΑΡΧΗ"));
+        QVERIFY(!QGuiApplication::overrideCursor());
+        Clipboard::SetReader([] { return Clipboard::Reading{true, {}}; });
+        form_->ButtonPasteClick();
+        QCOMPARE(Text(form_->MemoAccented), U(""));
+        QCOMPARE(Text(form_->MemoUncial), U(""));
+    }
+
+    // The pointer shows that the program is busy while a button works on a large text.
+    void busyPointerOnLargeTexts() {
+        std::vector<int> shapes;  // the pointer while the output changed, on each Convert
+        int shape = -2;
+        connect(form_->MemoUncial, &QPlainTextEdit::textChanged, this, [&shape] {
+            const QCursor* cursor = QGuiApplication::overrideCursor();
+            shape = cursor ? cursor->shape() : -1;
+        });
+        for (const std::string& text : {std::string(1'200'000, 'a'), std::string("b"), std::string("c")}) {
+            form_->MemoAccented->WriteText(text);
+            form_->ButtonConvertClick();  // the second one replaces the large text
+            shapes.push_back(shape);
+        }
+        QCOMPARE(shapes, (std::vector<int>{Qt::WaitCursor, Qt::WaitCursor, -1}));
+        QVERIFY(!QGuiApplication::overrideCursor());
+    }
 
     void startsEmptyWithoutPlaceholders() {
         QCOMPARE(Text(form_->MemoAccented), U(""));
@@ -230,7 +648,7 @@ private slots:
         form_->SpacesClick();
         QCOMPARE(Text(form_->MemoUncial), U("ΕΝ ΑΡΧΗ ΗΝ Ο ΛΟΓΟΣ ΚΑΙ Ο ΛΟΓΟΣ ΗΝ ΠΡΟΣ ΤΟΝ ΘΕΟΝ \r\n ΚΑΙ ΘΕΟΣ ΗΝ Ο ΛΟΓΟΣ"));
         form_->ButtonCopyClick();
-        QCOMPARE(ClipboardText(), QString::fromUtf8("ΕΝ ΑΡΧΗ ΗΝ Ο ΛΟΓΟΣ ΚΑΙ Ο ΛΟΓΟΣ ΗΝ ΠΡΟΣ ΤΟΝ ΘΕΟΝ \r\n ΚΑΙ ΘΕΟΣ ΗΝ Ο ΛΟΓΟΣ"));
+        QCOMPARE(ClipboardText(), QString::fromUtf8("ΕΝ ΑΡΧΗ ΗΝ Ο ΛΟΓΟΣ ΚΑΙ Ο ΛΟΓΟΣ ΗΝ ΠΡΟΣ ΤΟΝ ΘΕΟΝ \n ΚΑΙ ΘΕΟΣ ΗΝ Ο ΛΟΓΟΣ"));
     }
 
     void cleanWorksOnWhatTheOutputHolds() {
@@ -373,6 +791,7 @@ class TMemoContract : public QObject {
     Q_OBJECT
 
 private slots:
+    void init() { FailOnWarnings(); }
     void holds_data() {
         QTest::addColumn<int>("index");
         const auto& cases = velmora::contract::Cases();

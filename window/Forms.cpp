@@ -2,19 +2,29 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QCommandLineParser>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QIcon>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
+#include <QWindow>
 
+#include <algorithm>
 #include <cmath>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
+#endif
+
+#if defined(VELMORA_WITH_XCB)
+#include <QtGui/qguiapplication_platform.h>
+#include <xcb/xcb.h>
 #endif
 
 #include "QtText.h"
@@ -31,7 +41,40 @@ int FontHeight(int height, double to, double from) { return static_cast<int>(std
 
 }  // namespace scaling
 
+QPoint PlaceOnScreen(const QRect& frame, const QRect& available) {
+    const int x = std::max(available.left(), std::min(frame.left(), available.right() + 1 - frame.width()));
+    const int y = std::max(available.top(), std::min(frame.top(), available.bottom() + 1 - frame.height()));
+    return {x, y};
+}
+
 TForm::TForm(QWidget* parent) : QWidget(parent) {}
+
+void TForm::PlaceAt(QPoint topLeft) {
+    wanted_ = topLeft;
+    move(topLeft);
+}
+
+void TForm::KeepOnScreen() {
+    QWindow* window = windowHandle();
+    if (!window) return;
+    const QRect frame = window->frameGeometry();
+    const QScreen* screen = QGuiApplication::screenAt(wanted_);
+    if (!screen) screen = window->screen();
+    if (!screen) return;
+    const QPoint topLeft = PlaceOnScreen(QRect(wanted_, frame.size()), screen->availableGeometry());
+    // QWidget::move would go by a frame size that Qt may not have taken in yet.
+    if (topLeft != frame.topLeft()) window->setFramePosition(topLeft);
+}
+
+void TForm::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    if (placing_) KeepOnScreen();
+}
+
+void TForm::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (placing_) KeepOnScreen();
+}
 
 QList<QWidget*> TForm::WidgetsWithOwnFont() {
     QList<QWidget*> widgets = findChildren<QWidget*>();
@@ -71,8 +114,19 @@ void TForm::ScaleToMonitor() { ScaleTo(TApplication::MonitorPixelsPerInch(pos())
 
 void TForm::showEvent(QShowEvent* event) {
     if (!shown_ && Application && Application->Scaled) ScaleToMonitor();
-    shown_ = true;
     QWidget::showEvent(event);
+    if (!shown_ && !wanted_.isNull()) {
+        // The window manager frames the window after it shows, and the frame's size is known
+        // only then: while it does, each move or resize that it makes is checked; afterwards
+        // the user places the window where he likes, off the screen too.
+        KeepOnScreen();
+        placing_ = true;
+        QTimer::singleShot(1500, this, [this] {
+            KeepOnScreen();
+            placing_ = false;
+        });
+    }
+    shown_ = true;
 }
 
 namespace {
@@ -126,10 +180,13 @@ bool HasEveryLetter(const QString& family) {
 TApplication::TApplication() {
     Application = this;
 #if defined(__GLIBC__)
-    // A book's text is megabytes, copied a few times on each button: keep such blocks in
-    // the heap for reuse, instead of mapping fresh pages from the system for each.
-    mallopt(M_MMAP_THRESHOLD, 256 << 20);
-    mallopt(M_TRIM_THRESHOLD, 512 << 20);
+    // glibc only (other C libraries, and Windows and macOS, hand large blocks back to the
+    // system by themselves): a book's text is megabytes, copied a few times on each button.
+    // Blocks of a megabyte or more are mapped on their own and go back to the system when
+    // freed; glibc would otherwise raise that limit as such blocks are freed, up to 32 MB,
+    // and keep what they leave in its heap. Mapping fresh pages costs far less than the
+    // work on the text.
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
 #endif
     if (const double factor = qEnvironmentVariable("QT_SCALE_FACTOR").toDouble(); factor > 0) globalScaleFactor = factor;
     qunsetenv("QT_SCALE_FACTOR");
@@ -157,6 +214,38 @@ TApplication::~TApplication() {
     Application = nullptr;
 }
 
+std::optional<int> TApplication::CommandLine(const QStringList& arguments, std::string& out, std::string& error) {
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Velmora turns accented and polytonic Greek into the bare capitals of uncial script.\n"
+                       "Paste a text, press Convert, then Clean, Spaces and Copy as needed.\n"
+                       "For files and whole corpora use velmora-cli."));
+    const QCommandLineOption help(QStringList{"h", "help"}, QStringLiteral("Show this help and exit."));
+    const QCommandLineOption version(QStringList{"v", "version"}, QStringLiteral("Show the version and exit."));
+    parser.addOption(help);
+    parser.addOption(version);
+    const QString name = QStringLiteral("velmora");
+    if (!parser.parse(arguments)) {
+        error = ToUtf8(name + ": " + parser.errorText() + "\nTry '" + name + " --help'.\n");
+        return 2;
+    }
+    if (!parser.positionalArguments().isEmpty()) {
+        error = ToUtf8(name + ": no arguments are taken: " + parser.positionalArguments().join(' ') + "\nTry '" +
+                       name + " --help'.\n");
+        return 2;
+    }
+    if (parser.isSet(help)) {
+        // Without an application object yet, Qt does not know the program's name.
+        out = ToUtf8(parser.helpText().replace(QStringLiteral("<executable_name>"), name));
+        return 0;
+    }
+    if (parser.isSet(version)) {
+        out = "velmora " VELMORA_VERSION "\n";
+        return 0;
+    }
+    return std::nullopt;
+}
+
 void TApplication::Initialize() {
     Q_INIT_RESOURCE(velmora);  // the icons, compiled into the window's library
     QIcon icon;
@@ -181,17 +270,104 @@ double TApplication::MonitorPixelsPerInch(QPoint point) {
     return (screen ? screen->logicalDotsPerInch() : 96.0) * globalScaleFactor;
 }
 
+namespace {
+
+#if defined(VELMORA_WITH_XCB)
+// The connection to the X server, when Qt works through xcb.
+xcb_connection_t* XcbConnection() {
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) return nullptr;
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+}
+#endif
+
+}  // namespace
+
 namespace Clipboard {
 
-std::string AsText() {
-    QString text = QGuiApplication::clipboard()->text();
-    if (const qsizetype nul = text.indexOf(QChar(u'\0')); nul >= 0) text.truncate(nul);
-    return ToUtf8(text);
+namespace {
+
+std::function<Reading()> reader;
+
+// True when another program holds the clipboard (X11; elsewhere Qt gives no way to tell).
+bool HeldByAnother() {
+#if defined(VELMORA_WITH_XCB)
+    xcb_connection_t* connection = XcbConnection();
+    if (!connection || QGuiApplication::clipboard()->ownsClipboard()) return false;
+    const char name[] = "CLIPBOARD";
+    xcb_intern_atom_reply_t* atom =
+        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 1, sizeof name - 1, name), nullptr);
+    if (!atom) return false;
+    xcb_get_selection_owner_reply_t* owner =
+        xcb_get_selection_owner_reply(connection, xcb_get_selection_owner(connection, atom->atom), nullptr);
+    const bool held = owner && owner->owner != XCB_NONE;
+    free(owner);  // replies of xcb are malloc'd
+    free(atom);
+    return held;
+#else
+    return false;
+#endif
 }
 
-void SetAsText(std::string_view text) { QGuiApplication::clipboard()->setText(ToQString(text)); }
+}  // namespace
+
+Reading Read() {
+    if (reader) return reader();
+    // Each question to the program that holds the clipboard waits for its answer, a few
+    // seconds at most: ask for the formats once, and for the text only when there is one.
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    const QStringList formats = data ? data->formats() : QStringList();
+    if (formats.isEmpty()) return {!HeldByAnother(), {}};
+    if (!formats.contains(QStringLiteral("text/plain"))) return {true, {}};
+    QString text = data->text();
+    if (const qsizetype nul = text.indexOf(QChar(u'\0')); nul >= 0) text.truncate(nul);
+    return {true, ToUtf8(text)};
+}
+
+void SetAsText(std::string_view text) {
+    // Every CR LF, and a lone CR, as LF.
+    std::string lines;
+    lines.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\r') {
+            lines += text[i];
+        } else {
+            lines += '\n';
+            i += i + 1 < text.size() && text[i + 1] == '\n';
+        }
+    }
+    QString content = ToQString(lines);
+    lines = std::string();
+    SetText(content);
+}
+
+void SetText(const QString& text) { QGuiApplication::clipboard()->setText(text); }
+
+void SetReader(std::function<Reading()> function) { reader = std::move(function); }
 
 }  // namespace Clipboard
+
+BusyCursor::BusyCursor(bool busy) : busy_(busy) {
+    if (!busy_) return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+#if defined(VELMORA_WITH_XCB)
+    // The event loop does not run until the work is done: hand the new pointer to the X
+    // server now.
+    if (xcb_connection_t* connection = XcbConnection()) xcb_flush(connection);
+#endif
+}
+
+BusyCursor::~BusyCursor() {
+    if (busy_) QApplication::restoreOverrideCursor();
+}
+
+void ReleaseFreeMemory() {
+#if defined(__GLIBC__)
+    // glibc keeps the pages of freed small blocks (a book's lines) in its heap; give back
+    // whatever pages are wholly free. Other C libraries have no such call.
+    malloc_trim(0);
+#endif
+}
 
 void ShowMessage(QWidget* owner, std::string_view text) {
     // Every line break, LF CR as well, as a single LF: the line break of Qt's.

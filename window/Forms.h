@@ -3,9 +3,13 @@
 #pragma once
 
 #include <QPoint>
+#include <QRect>
+#include <QStringList>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -18,6 +22,11 @@ int Coordinate(int value, double ratio);
 // A font height: multiplied by `to` and divided by `from`, rounded, halves away from zero.
 int FontHeight(int height, double to, double from);
 }  // namespace scaling
+
+// Where a window's frame goes: at the top-left of `frame` when all of it fits in `available`
+// (a screen without its panels and task bars); otherwise moved left and up just enough to
+// fit, but never past the top-left corner of `available`.
+QPoint PlaceOnScreen(const QRect& frame, const QRect& available);
 
 // A window made from a stored description (a Qt Designer form) whose positions, sizes and
 // font heights are design values for `designTimePPI` pixels per inch, the widgets with a
@@ -37,10 +46,20 @@ public:
     // Scales to the density of the monitor nearest to the window, when it differs.
     void ScaleToMonitor();
 
+    // Puts the frame's top-left corner at `topLeft`; once the window shows, and as long as the
+    // window manager is still framing it, it is kept on its screen (PlaceOnScreen).
+    void PlaceAt(QPoint topLeft);
+
 protected:
     void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void KeepOnScreen();
+
+    QPoint wanted_;
+    bool placing_ = false;
     // The window and the controls whose description gives them a font of their own.
     QList<QWidget*> WidgetsWithOwnFont();
 
@@ -53,6 +72,11 @@ class TApplication {
 public:
     TApplication();
     ~TApplication();  // destroys the main window, then shuts Qt down
+
+    // What the command line asks for before the window opens: nothing (nullopt: go on), or
+    // --help and --version (their text in `out`, 0), or a wrong command line (the error in
+    // `error`, 2). `arguments` begins with the program's name.
+    static std::optional<int> CommandLine(const QStringList& arguments, std::string& out, std::string& error);
 
     // Reads the screens and loads the program icon.
     void Initialize();
@@ -92,15 +116,40 @@ extern TApplication* Application;
 
 // The system clipboard, plain text only.
 namespace Clipboard {
-// The clipboard's text up to its first NUL; empty when it holds no text.
-std::string AsText();
-// Puts `text` on the clipboard as plain Unicode text, replacing what it held.
+struct Reading {
+    bool answered;     // false: a program holds the clipboard but did not hand over what it holds
+    std::string text;  // up to its first NUL; empty when the clipboard holds no text
+};
+// Reads the clipboard's text. Qt waits a few seconds at most for the program that holds it.
+Reading Read();
+// Puts `text` on the clipboard as plain Unicode text, replacing what it held; its line
+// breaks go as LF, which Qt turns into the platform's own (CR LF on Windows).
 void SetAsText(std::string_view text);
+// Puts `text`, its line breaks LF, on the clipboard.
+void SetText(const QString& text);
+// Makes Read call `reader` instead of reading the system's clipboard (for tests; an empty
+// function restores the system's).
+void SetReader(std::function<Reading()> reader);
 }  // namespace Clipboard
 
 // Whether the face `family` itself, without help from others, shows every letter of the
 // table and its capital.
 bool HasEveryLetter(const QString& family);
+
+// While one lives the mouse pointer shows that the program is busy, when `busy`.
+class BusyCursor {
+public:
+    explicit BusyCursor(bool busy);
+    ~BusyCursor();
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
+
+private:
+    bool busy_;
+};
+
+// Gives the memory that a large text left free back to the system.
+void ReleaseFreeMemory();
 
 // Shows `text` as plain text in a modal message box owned by `owner`, with no icon and one
 // button "&OK", and waits until the user dismisses it. Line breaks of any kind show as such.

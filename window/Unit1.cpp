@@ -1,5 +1,9 @@
 #include "Unit1.h"
 
+#include <QShortcut>
+
+#include <algorithm>
+
 #include "text_operations.h"
 #include "ui_Unit1.h"
 
@@ -24,7 +28,19 @@ TForm1::TForm1(QWidget* parent) : TForm(parent), description_(std::make_unique<U
     ButtonClear = description_->ButtonClear;
     MemoUncial = description_->MemoUncial;
     MemoAccented = description_->MemoAccented;
+    lastChanged_ = {MemoAccented, MemoUncial};
     Loaded();
+    // A text area that has the focus takes these keys itself.
+    auto* undo = new QShortcut(this);
+    undo->setKeys(QKeySequence::Undo);
+    connect(undo, &QShortcut::activated, this, &TForm1::UndoLastChange);
+    QList<QKeySequence> redoKeys = QKeySequence::keyBindings(QKeySequence::Redo);
+    for (const QKeySequence& keys : {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)}) {
+        if (!redoKeys.contains(keys)) redoKeys << keys;
+    }
+    auto* redo = new QShortcut(this);
+    redo->setKeys(redoKeys);
+    connect(redo, &QShortcut::activated, this, &TForm1::RedoLastChange);
 }
 
 TForm1::~TForm1() = default;
@@ -35,23 +51,88 @@ void TForm1::FormCreate() {
     // Removing the placeholders is no edit of the user's to undo.
     MemoAccented->ClearUndo();
     MemoUncial->ClearUndo();
-    move(400, 200);
+    PlaceAt(QPoint(400, 200));
 }
+
+namespace {
+
+// A text of a million characters or more takes long enough to show that the program is busy.
+bool Large(const TMemo* memo) { return memo->document()->characterCount() >= 1'000'000; }
+
+}  // namespace
 
 void TForm1::ButtonPasteClick() {
-    MemoAccented->WriteText(Clipboard::AsText());
-    MemoUncial->WriteText("");
+    bool large = false;
+    {
+        BusyCursor busy(true);
+        Clipboard::Reading clipboard = Clipboard::Read();
+        if (clipboard.answered) {
+            large = clipboard.text.size() >= 1'000'000 || Large(MemoAccented) || Large(MemoUncial);
+            TMemo::StepGroup together;
+            MemoAccented->WriteText(clipboard.text);
+            clipboard.text = std::string();
+            MemoUncial->WriteText("");
+            lastChanged_ = {MemoAccented, MemoUncial};
+            if (large) ReleaseFreeMemory();
+            return;
+        }
+    }
+    ShowMessage(this, "The clipboard could not be read: the program that holds it did not answer.\n"
+                      "Both text areas are as they were.");
 }
 
-void TForm1::ButtonClearClick() { MemoAccented->WriteText(""); }
+void TForm1::ButtonClearClick() {
+    BusyCursor busy(Large(MemoAccented));
+    MemoAccented->WriteText("");
+    lastChanged_ = {MemoAccented};
+    ReleaseFreeMemory();
+}
 
-void TForm1::ButtonConvertClick() { velmora::ConvertText(*MemoAccented, *MemoUncial); }
+void TForm1::ButtonConvertClick() {
+    BusyCursor busy(Large(MemoAccented) || Large(MemoUncial));
+    velmora::ConvertText(*MemoAccented, *MemoUncial);
+    lastChanged_ = {MemoUncial};
+    ReleaseFreeMemory();
+}
 
-void TForm1::ButtonCopyClick() { Clipboard::SetAsText(MemoUncial->ReadText()); }
+void TForm1::ButtonCopyClick() {
+    BusyCursor busy(Large(MemoUncial));
+    Clipboard::SetText(MemoUncial->TextWithLfBreaks());
+}
 
-void TForm1::CleanClick() { velmora::CleanText(*MemoUncial); }
+void TForm1::CleanClick() {
+    BusyCursor busy(Large(MemoUncial));
+    velmora::CleanText(*MemoUncial);
+    lastChanged_ = {MemoUncial};
+    ReleaseFreeMemory();
+}
 
-void TForm1::SpacesClick() { velmora::CollapseSpaces(*MemoUncial); }
+void TForm1::SpacesClick() {
+    BusyCursor busy(Large(MemoUncial));
+    velmora::CollapseSpaces(*MemoUncial);
+    lastChanged_ = {MemoUncial};
+    ReleaseFreeMemory();
+}
+
+void TForm1::UndoLastChange() {
+    std::uint64_t newest = 0;
+    for (const TMemo* memo : lastChanged_) newest = std::max(newest, memo->UndoOrder());
+    if (!newest) return;
+    for (TMemo* memo : lastChanged_) {
+        if (memo->UndoOrder() == newest) memo->Undo();
+    }
+}
+
+void TForm1::RedoLastChange() {
+    std::uint64_t oldest = 0;
+    for (const TMemo* memo : lastChanged_) {
+        if (const std::uint64_t order = memo->RedoOrder(); order && (!oldest || order < oldest)) oldest = order;
+    }
+    if (!oldest) return;
+    for (TMemo* memo : lastChanged_) {
+        if (memo->RedoOrder() == oldest) memo->Redo();
+    }
+}
 
 void TForm1::HelpClick() { ShowMessage(this, HelpText); }
 

@@ -1,6 +1,8 @@
 // The main window: the accented text above, the uncial text below, eight buttons.
 #pragma once
 
+#include <vector>
+
 #include "Controls.h"
 #include "Forms.h"
 
@@ -39,8 +41,14 @@ public slots:
     void HelpClick();
     void SpacesClick();
 
+    // Ctrl+Z and Ctrl+Y (Ctrl+Shift+Z) while no text area has the focus: they walk the
+    // history of the areas that the last button changed, a Paste's two steps as one.
+    void UndoLastChange();
+    void RedoLastChange();
+
 private:
     std::unique_ptr<Ui::TForm1> description_;
+    std::vector<TMemo*> lastChanged_;
 };
 
 extern TForm1* Form1;
