@@ -263,6 +263,32 @@ private slots:
         QCOMPARE(helpShown, button == "Help");
     }
 
+    // Greek as users paste it: accents written apart from their letters (the NFD form of
+    // "Ἐν ἀρχῇ ἦν ὁ λόγος", as macOS and many PDFs give it) and the letter forms of printed
+    // editions, through Paste, Convert, Clean, Spaces and Copy clicked as a person would.
+    void greekAsUsersPasteIt_data() {
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("converted");
+        QTest::addColumn<QString>("copied");
+        QTest::newRow("accents written apart")
+            << QString::fromUtf8("\u0395\u0313\u03BD \u03B1\u0313\u03C1\u03C7\u03B7\u0342\u0345 \u03B7\u0342\u03BD "
+                                 "\u03BF\u0314 \u03BB\u03BF\u0301\u03B3\u03BF\u03C2")
+            << U("ΕΝ ΑΡΧΗ ΗΝ Ο ΛΟΓΟΣ") << U("ΕΝ ΑΡΧΗ ΗΝ Ο ΛΟΓΟΣ");
+        QTest::newRow("printed letter forms") << U("ϲοφία ϑεός ἐϐόηϲε.") << U("ΣΟΦΙΑ ΘΕΟΣ ΕΒΟΗΣΕ.") << U("ΣΟΦΙΑ ΘΕΟΣ ΕΒΟΗΣΕ");
+        QTest::newRow("Latin written apart") << U("Cafe\u0301, λόγος") << U("Cafe\u0301, ΛΟΓΟΣ") << U("ΛΟΓΟΣ");
+    }
+    void greekAsUsersPasteIt() {
+        QFETCH(QString, pasted);
+        QFETCH(QString, converted);
+        QFETCH(QString, copied);
+        Activate();
+        SetClipboard(pasted);
+        for (const char* name : {"ButtonPaste", "ButtonConvert"}) QTest::mouseClick(form_->findChild<TButton*>(name), Qt::LeftButton);
+        QCOMPARE(Text(form_->MemoUncial), converted);
+        for (const char* name : {"Clean", "Spaces", "ButtonCopy"}) QTest::mouseClick(form_->findChild<TButton*>(name), Qt::LeftButton);
+        QCOMPARE(ClipboardText(), copied);
+    }
+
     // The history of the areas: actions in a row, then what each area holds.
     //   type:in:TEXT  type:out:TEXT   the caret to the end of the area, TEXT typed as keys
     //   paste:TEXT                    TEXT on the clipboard, then Paste clicked
