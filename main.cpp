@@ -1,7 +1,7 @@
 // Velmora: accented and polytonic Greek into the bare capitals of uncial script.
 #include <cstdio>
 
-#include "Unit1.h"
+#include "window/Unit1.h"
 
 int main(int argc, char** argv) {
     QStringList arguments;

@@ -16,7 +16,7 @@
 #include <fstream>
 #include <string>
 
-#include "Unit1.h"
+#include "window/Unit1.h"
 #include "bench/corpus.h"
 
 namespace {

@@ -22,10 +22,10 @@
 #include <windows.h>
 #endif
 
-#include "Unit1.h"
-#include "letters.h"
-#include "utf8.h"
-#include "text_area_contract.h"
+#include "window/Unit1.h"
+#include "conversion/letters.h"
+#include "conversion/utf8.h"
+#include "tests/text_area_contract.h"
 
 namespace {
 

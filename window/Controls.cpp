@@ -1,4 +1,4 @@
-#include "Controls.h"
+#include "window/Controls.h"
 
 #include <QContextMenuEvent>
 #include <QKeyEvent>
@@ -10,9 +10,9 @@
 
 #include <algorithm>
 
-#include "QtText.h"
-#include "text_operations.h"
-#include "utf8.h"
+#include "window/QtText.h"
+#include "conversion/text_operations.h"
+#include "conversion/utf8.h"
 
 void TButton::keyPressEvent(QKeyEvent* event) {
     const auto modifiers = event->modifiers() & ~Qt::KeypadModifier;

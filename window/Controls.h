@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "text_area.h"
+#include "conversion/text_area.h"
 
 class QMenu;
 

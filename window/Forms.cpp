@@ -1,4 +1,4 @@
-#include "Forms.h"
+#include "window/Forms.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -27,9 +27,9 @@
 #include <xcb/xcb.h>
 #endif
 
-#include "QtText.h"
-#include "letters.h"
-#include "text_operations.h"
+#include "window/QtText.h"
+#include "conversion/letters.h"
+#include "conversion/text_operations.h"
 
 TApplication* Application = nullptr;
 

@@ -1,6 +1,6 @@
-#include "QtText.h"
+#include "window/QtText.h"
 
-#include "utf8.h"
+#include "conversion/utf8.h"
 
 // Qt writes a surrogate without its partner as "?" (a test holds it to that).
 void AppendUtf8(const QString& text, std::string& out) {

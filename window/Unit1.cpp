@@ -1,10 +1,10 @@
-#include "Unit1.h"
+#include "window/Unit1.h"
 
 #include <QShortcut>
 
 #include <algorithm>
 
-#include "text_operations.h"
+#include "conversion/text_operations.h"
 #include "ui_Unit1.h"
 
 TForm1* Form1 = nullptr;

@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "Controls.h"
-#include "Forms.h"
+#include "window/Controls.h"
+#include "window/Forms.h"
 
 namespace Ui {
 class TForm1;
