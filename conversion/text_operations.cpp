@@ -7,17 +7,20 @@ namespace velmora {
 
 namespace {
 
-std::string Whole(TextStage&& stage, std::string_view text) {
+// What `stage` makes of the whole of `text`.
+TextBuffer Whole(TextStage&& stage, std::string_view text) {
     TextBuffer result;
     result.Reserve(text.size() + text.size() / 8 + 64);  // Clean may add an LF after each CR
     stage.Feed(text, result);
     stage.Finish(result);
-    return std::string(result);
+    return result;
 }
 
 }  // namespace
 
-std::string NormalizeLineBreaks(std::string_view text) { return Whole(LineBreakNormalizer(LineBreak::CrLf), text); }
+std::string NormalizeLineBreaks(std::string_view text) {
+    return std::string(Whole(LineBreakNormalizer(LineBreak::CrLf), text));
+}
 
 std::string AsAreaText(std::string_view text) {
     if (FindInvalidUtf8(text) == std::string_view::npos) return NormalizeLineBreaks(text);
@@ -31,18 +34,26 @@ bool HasOnlyCrLfLineBreaks(std::string_view text) {
     return true;
 }
 
-std::string Converted(std::string_view text) { return Whole(LetterConverter(), text); }
+std::string Converted(std::string_view text) { return std::string(Whole(LetterConverter(), text)); }
 
-std::string Cleaned(std::string_view text) { return Whole(Cleaner(LineBreak::CrLf), text); }
+std::string Cleaned(std::string_view text) { return std::string(Whole(Cleaner(LineBreak::CrLf), text)); }
 
-std::string SpacesCollapsed(std::string_view text) { return Whole(SpaceCollapser(), text); }
+std::string SpacesCollapsed(std::string_view text) { return std::string(Whole(SpaceCollapser(), text)); }
+
+// The areas take their results as they are made, without a copy: a book's text is tens of
+// megabytes.
 
 void ConvertText(const TextArea& input, TextArea& output) {
-    output.WriteText(Converted(NormalizeLineBreaks(input.ReadText())));
+    const std::string text = input.ReadText();
+    if (HasOnlyCrLfLineBreaks(text)) {
+        output.WriteText(Whole(LetterConverter(), text));
+    } else {
+        output.WriteText(Whole(LetterConverter(), NormalizeLineBreaks(text)));
+    }
 }
 
-void CleanText(TextArea& output) { output.WriteText(Cleaned(output.ReadText())); }
+void CleanText(TextArea& output) { output.WriteText(Whole(Cleaner(LineBreak::CrLf), output.ReadText())); }
 
-void CollapseSpaces(TextArea& output) { output.WriteText(SpacesCollapsed(output.ReadText())); }
+void CollapseSpaces(TextArea& output) { output.WriteText(Whole(SpaceCollapser(), output.ReadText())); }
 
 }  // namespace velmora

@@ -173,7 +173,9 @@ private slots:
         QTRY_VERIFY2(available.contains(form_->frameGeometry()), qPrintable(QString("frame %1,%2 %3x%4").arg(
             form_->frameGeometry().x()).arg(form_->frameGeometry().y()).arg(form_->frameGeometry().width()).arg(
             form_->frameGeometry().height())));
-        QCOMPARE(form_->size(), QSize(535, 569));
+        // Shown, the window takes the density of its monitor (96 offscreen, Wine's setting under Wine).
+        const double ratio = TApplication::MonitorPixelsPerInch(form_->pos()) / 120;
+        QCOMPARE(form_->size(), QSize(scaling::Coordinate(669, ratio), scaling::Coordinate(711, ratio)));
     }
 
     void commandLine_data() {
