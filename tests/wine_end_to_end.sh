@@ -113,15 +113,15 @@ for ppi in 96 120; do
     wine reg add "$key" /v LogPixels /t REG_DWORD /d "$ppi" /f > /dev/null 2>&1
   done
 
-  # The window's tests, at this density: at the first all of them, the window's and the
-  # text-area contract on TMemo; at the others those that depend on the density (the rest
-  # take minutes under Wine and find nothing new). Qt Test writes to the debugger's channel
-  # under Wine, which Wine's debugstr channel shows.
-  functions=()
-  [ "$ppi" = 96 ] || functions=(startUpScalesToTheScreen shownWhollyOnItsScreen layoutAtTheDesignDensity
-    fontsShowEveryGreekLetter scalesToTheMonitorDensity helpShowsFiveLinesAsPlainText greekAsUsersPasteIt)
+  # The window's tests, at this density: the window's and the text-area contract on TMemo.
+  # Qt Test writes to the debugger's channel under Wine, which Wine's debugstr channel shows.
+  # A window manager while they run: without one, Wine takes two seconds to make a window
+  # active, and many tests wait for that.
+  openbox > /dev/null 2>&1 & manager=$!
   code=0
-  WINEDEBUG=-all,+debugstr wine "$window_tests" "${functions[@]}" > /dev/null 2> "$out/window_tests-${ppi}ppi.raw" || code=$?
+  WINEDEBUG=-all,+debugstr wine "$window_tests" > /dev/null 2> "$out/window_tests-${ppi}ppi.raw" || code=$?
+  kill "$manager" 2> /dev/null || true
+  wait "$manager" 2> /dev/null || true
   sed -n 's/^[0-9a-f]*:[a-z]*:debugstr:OutputDebugString[AW] L\{0,1\}"\(.*\)"$/\1/p' "$out/window_tests-${ppi}ppi.raw" |
     sed 's/\\n/\n/g' | grep -v '^$' > "$out/window_tests-${ppi}ppi.txt" || true
   if [ "$code" != 0 ]; then
