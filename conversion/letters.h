@@ -30,6 +30,7 @@ inline constexpr char32_t Alpha = 0x391, Beta = 0x392, Epsilon = 0x395, Eta = 0x
                           Phi = 0x3A6, Omega = 0x3A9;
 
 // The table in index order.
+// clang-format off
 inline constexpr Run Runs[] = {
     {0x0386, 0x0386, Alpha},   {0x0388, 0x0388, Epsilon}, {0x0389, 0x0389, Eta},     {0x038A, 0x038A, Iota},
     {0x038C, 0x038C, Omicron}, {0x038E, 0x038E, Upsilon}, {0x038F, 0x038F, Omega},   {0x0390, 0x0390, Iota},
@@ -58,6 +59,7 @@ inline constexpr Run Runs[] = {
     {0x03D6, 0x03D6, Pi},      {0x03F0, 0x03F0, Kappa},   {0x03F1, 0x03F1, Rho},     {0x03F2, 0x03F2, Sigma},
     {0x03F4, 0x03F4, Theta},   {0x03F5, 0x03F5, Epsilon}, {0x03F9, 0x03F9, Sigma},   {0x1FBE, 0x1FBE, Iota},
 };
+// clang-format on
 
 constexpr char32_t OwnCapital(char32_t c) {
     if (c < 0x3B1) return c;

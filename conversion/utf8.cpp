@@ -46,6 +46,7 @@ constexpr std::array<std::uint64_t, 256> BuildTransitions() {
     for (unsigned b = 0; b < 256; ++b) {
         auto next = [&](State from, State to) { table[b] |= std::uint64_t{to} << from; };
         State fromAccept = Reject;
+        // clang-format off
         if (b < 0x80) fromAccept = Accept;
         else if (b >= 0xC2 && b <= 0xDF) fromAccept = OneMore;
         else if (b == 0xE0) fromAccept = AfterE0;
@@ -54,6 +55,7 @@ constexpr std::array<std::uint64_t, 256> BuildTransitions() {
         else if (b == 0xF0) fromAccept = AfterF0;
         else if (b >= 0xF1 && b <= 0xF3) fromAccept = ThreeMore;
         else if (b == 0xF4) fromAccept = AfterF4;
+        // clang-format on
         const bool continuation = b >= 0x80 && b <= 0xBF;
         next(Accept, fromAccept);
         next(Reject, Reject);

@@ -43,6 +43,7 @@ std::string SpacesOf(std::string_view text) {
 }
 
 TEST(Convert, Examples) {
+    // clang-format off
     const Row rows[] = {
         {"", ""},
         {"Καλημέρα σας!", "ΚΑΛΗΜΕΡΑ ΣΑΣ!"},
@@ -61,6 +62,7 @@ TEST(Convert, Examples) {
         {"ἀ\rὸ\nῦ", "Α\r\nΟ\r\nΥ"},
         {"𝔸ά😀ώ", "𝔸Α😀Ω"},
     };
+    // clang-format on
     for (const Row& row : rows) EXPECT_EQ(ConvertOf(row.in), row.out) << row.in;
 }
 
@@ -88,6 +90,7 @@ TEST(Convert, EveryTableLetterBecomesItsCapital) {
 }
 
 TEST(Clean, Examples) {
+    // clang-format off
     const Row rows[] = {
         {"ΕΝ ΑΡΧΗ, ΗΝ!", "ΕΝ ΑΡΧΗ  ΗΝ"},
         {"Latin 123 !?", ""},
@@ -103,10 +106,12 @@ TEST(Clean, Examples) {
         {"Α😀Β", "Α Β"},
         {"λόγῳ,", "λόγῳ"},
     };
+    // clang-format on
     for (const Row& row : rows) EXPECT_EQ(CleanOf(row.in), row.out) << row.in;
 }
 
 TEST(Spaces, Examples) {
+    // clang-format off
     const Row rows[] = {
         {"Α  Β     Γ", "Α Β Γ"},
         {"Α Β Γ", "Α Β Γ"},
@@ -116,6 +121,7 @@ TEST(Spaces, Examples) {
         {"Α\u00A0\u00A0Β", "Α\u00A0\u00A0Β"},
         {"Α  \r  \nΒ", "Α \r\n \r\nΒ"},                  // line breaks are normalised on writing
     };
+    // clang-format on
     for (const Row& row : rows) EXPECT_EQ(SpacesOf(row.in), row.out) << row.in;
 }
 
@@ -218,6 +224,7 @@ TEST(Operations, GreekWrittenApartAndPrintedLetterForms) {
 }
 
 TEST(Convert, MarksAfterLetters) {
+    // clang-format off
     const Row rows[] = {
         {"α\u0313\u0301", "Α"},               // as ἄ
         {"ω\u0342\u0345 ῳ\u0301", "Ω Ω"},    // as ᾧ, and a mark after a letter that has one already
@@ -229,10 +236,12 @@ TEST(Convert, MarksAfterLetters) {
         {"ϝ\u0301 ͵\u0301", "ϝ\u0301 ͵\u0301"},  // archaic letters and signs are no letters
         {"α\r\n\u0301", "Α\r\n\u0301"},     // a line break ends the letter
     };
+    // clang-format on
     for (const Row& row : rows) EXPECT_EQ(ConvertOf(row.in), row.out) << row.in;
 }
 
 TEST(Clean, MarksAfterLettersAndAfterBlanks) {
+    // clang-format off
     const Row rows[] = {
         {"α\u0313\u0301β", "α\u0313\u0301β"},  // the marks stay with their letter
         {"β a\u0301 γ", "β   γ"},              // a Latin letter and its accent: one space
@@ -243,6 +252,7 @@ TEST(Clean, MarksAfterLettersAndAfterBlanks) {
         {"β\u1100\u1161\u11A8γ β각γ", "β γ β γ"},  // Hangul, written apart and whole
         {"β\u304B\u3099γ βがγ", "β γ β γ"},        // kana with the voicing mark, apart and whole
     };
+    // clang-format on
     for (const Row& row : rows) EXPECT_EQ(CleanOf(row.in), row.out) << row.in;
 }
 
