@@ -47,7 +47,10 @@ void ConvertCleanSpacesOnAreas(benchmark::State& state) {
 BENCHMARK(Operation<velmora::Converted>)->Name("Convert")->Apply(PathsAndTexts)->Unit(benchmark::kMillisecond);
 BENCHMARK(Operation<velmora::Cleaned>)->Name("Clean")->Apply(PathsAndTexts)->Unit(benchmark::kMillisecond);
 BENCHMARK(Operation<velmora::SpacesCollapsed>)->Name("Spaces")->Apply(PathsAndTexts)->Unit(benchmark::kMillisecond);
-BENCHMARK(Operation<velmora::NormalizeLineBreaks>)->Name("NormalizeLineBreaks")->Apply(PathsAndTexts)->Unit(benchmark::kMillisecond);
+BENCHMARK(Operation<velmora::NormalizeLineBreaks>)
+    ->Name("NormalizeLineBreaks")
+    ->Apply(PathsAndTexts)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(ConvertCleanSpacesOnAreas)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -16,8 +16,8 @@
 #include <fstream>
 #include <string>
 
-#include "window/Unit1.h"
 #include "bench/corpus.h"
+#include "window/Unit1.h"
 
 namespace {
 
@@ -148,9 +148,10 @@ int main(int argc, char**) {
         std::printf("  %-8s %6.2f  %6.2f\n", Steps[i].name, large[i] / std::max(small[i], 1e-6),
                     single[i] / std::max(small[i], 1e-6));
     }
-    std::printf("Memory: peak %.0f MB after the first 50 MB round (%.1f times the text); %.0f MB resident once\n"
-                "        a 5 MB Paste has replaced it, undo history included\n",
-                peak, peak / 50, after);
+    std::printf(
+        "Memory: peak %.0f MB after the first 50 MB round (%.1f times the text); %.0f MB resident once\n"
+        "        a 5 MB Paste has replaced it, undo history included\n",
+        peak, peak / 50, after);
 
     std::printf("Processor time, typing into the input area:\n");
     Typing("5 MB on a single line");

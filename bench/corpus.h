@@ -66,9 +66,10 @@ inline std::string PolytonicText(std::size_t bytes, unsigned seed = 1453) {
 // about four bytes in five ASCII, and lines ending in CR LF, CR or LF, mixed.
 inline std::string MixedText(std::size_t bytes, unsigned seed = 1821) {
     static constexpr std::string_view English[] = {
-        "the", "word", "is", "used", "by", "Homer", "of", "a", "man", "who", "and", "in", "later", "writers", "as",
-        "meaning", "with", "reference", "to", "see", "also", "cf.", "esp.", "sense", "from", "which", "that", "not",
-        "plural", "verb", "noun", "(of", "persons)", "poetry,", "prose;", "compare", "the", "form", "in", "Attic",
+        "the",  "word", "is",       "used",    "by",     "Homer",   "of",   "a",         "man",    "who",
+        "and",  "in",   "later",    "writers", "as",     "meaning", "with", "reference", "to",     "see",
+        "also", "cf.",  "esp.",     "sense",   "from",   "which",   "that", "not",       "plural", "verb",
+        "noun", "(of",  "persons)", "poetry,", "prose;", "compare", "the",  "form",      "in",     "Attic",
     };
     const std::vector<std::string_view> greek = PassageWords();
     constexpr std::string_view Breaks[] = {"\r\n", "\r", "\n"};

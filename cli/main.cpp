@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "conversion/cpu.h"
 #include "cli/platform.h"
+#include "conversion/cpu.h"
 #include "conversion/text_stages.h"
 #include "conversion/utf8_reader.h"
 
@@ -16,7 +16,8 @@ namespace {
 
 constexpr std::string_view Program = "velmora-cli";
 
-constexpr std::string_view Usage = "Usage: velmora-cli [--convert] [--clean] [--spaces] [--crlf] [-o OUTPUT] [FILE...]\n";
+constexpr std::string_view Usage =
+    "Usage: velmora-cli [--convert] [--clean] [--spaces] [--crlf] [-o OUTPUT] [FILE...]\n";
 
 constexpr std::string_view Help =
     "Turns Greek text with accents, breathings, diaeresis and iota subscript into bare\n"

@@ -84,7 +84,8 @@ bool Output::Open(const std::string& path, std::string& reason) {
         return true;
     }
     const std::size_t slash = path_.rfind('/');
-    std::string temporary = (slash == std::string::npos ? std::string() : path_.substr(0, slash + 1)) + ".velmora-cli-XXXXXX";
+    std::string temporary =
+        (slash == std::string::npos ? std::string() : path_.substr(0, slash + 1)) + ".velmora-cli-XXXXXX";
     const int fd = ::mkstemp(temporary.data());
     if (fd < 0) {
         reason = Reason();

@@ -31,7 +31,8 @@ std::intptr_t FromHandle(HANDLE handle) { return reinterpret_cast<std::intptr_t>
 std::wstring Wide(std::string_view text) {
     if (text.empty()) return {};
     const int size = static_cast<int>(text.size());
-    std::wstring wide(static_cast<std::size_t>(::MultiByteToWideChar(CP_UTF8, 0, text.data(), size, nullptr, 0)), L'\0');
+    std::wstring wide(static_cast<std::size_t>(::MultiByteToWideChar(CP_UTF8, 0, text.data(), size, nullptr, 0)),
+                      L'\0');
     ::MultiByteToWideChar(CP_UTF8, 0, text.data(), size, wide.data(), static_cast<int>(wide.size()));
     return wide;
 }
@@ -39,7 +40,9 @@ std::wstring Wide(std::string_view text) {
 std::string Narrow(std::wstring_view wide) {
     if (wide.empty()) return {};
     const int size = static_cast<int>(wide.size());
-    std::string text(static_cast<std::size_t>(::WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, nullptr, 0, nullptr, nullptr)), '\0');
+    std::string text(
+        static_cast<std::size_t>(::WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, nullptr, 0, nullptr, nullptr)),
+        '\0');
     ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, text.data(), static_cast<int>(text.size()), nullptr, nullptr);
     return text;
 }
@@ -63,11 +66,13 @@ std::string Reason(DWORD error) {
         default: break;
     }
     wchar_t* words = nullptr;
-    const DWORD length = ::FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                                          nullptr, error, 0, reinterpret_cast<wchar_t*>(&words), 0, nullptr);
+    const DWORD length =
+        ::FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                         nullptr, error, 0, reinterpret_cast<wchar_t*>(&words), 0, nullptr);
     std::string reason = length ? Narrow(std::wstring_view(words, length)) : std::string();
     if (words) ::LocalFree(words);
-    while (!reason.empty() && (reason.back() == '.' || reason.back() == ' ' || reason.back() == '\r' || reason.back() == '\n'))
+    while (!reason.empty() &&
+           (reason.back() == '.' || reason.back() == ' ' || reason.back() == '\r' || reason.back() == '\n'))
         reason.pop_back();
     return reason.empty() ? "error " + std::to_string(error) : reason;
 }
@@ -88,7 +93,7 @@ bool IsConsole(HANDLE handle) {
 std::size_t IncompleteTail(std::string_view text) {
     for (std::size_t back = 1; back <= std::min<std::size_t>(3, text.size()); ++back) {
         const auto byte = static_cast<unsigned char>(text[text.size() - back]);
-        if ((byte & 0xC0) == 0x80) continue;                          // a continuation byte
+        if ((byte & 0xC0) == 0x80) continue;  // a continuation byte
         const std::size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
         return length > back ? back : 0;
     }
@@ -158,8 +163,9 @@ bool Input::Open(const std::string& name, std::string& reason) {
         return true;
     }
     const std::wstring path = Wide(name);
-    const HANDLE handle = ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                        nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    const HANDLE handle =
+        ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                      OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
         reason = OpenReason(::GetLastError(), path);
         return false;
@@ -194,7 +200,8 @@ std::optional<std::size_t> Input::Read(std::span<char> room, std::string& reason
         return text.size();
     }
     DWORD got = 0;
-    if (!::ReadFile(handle, room.data(), static_cast<DWORD>(std::min<std::size_t>(room.size(), 1 << 30)), &got, nullptr)) {
+    if (!::ReadFile(handle, room.data(), static_cast<DWORD>(std::min<std::size_t>(room.size(), 1 << 30)), &got,
+                    nullptr)) {
         const DWORD error = ::GetLastError();
         if (error == ERROR_BROKEN_PIPE || error == ERROR_HANDLE_EOF) return 0;  // the writer is done
         reason = Reason(error);
@@ -234,7 +241,8 @@ bool Output::Open(const std::string& path, std::string& reason) {
         std::wstring name = L".velmora-cli-";
         for (int i = 0; i < 6; ++i) name += static_cast<wchar_t>(Letters[random() % (sizeof Letters - 1)]);
         const std::filesystem::path temporary = folder.empty() ? std::filesystem::path(name) : folder / name;
-        const HANDLE handle = ::CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        const HANDLE handle =
+            ::CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (handle != INVALID_HANDLE_VALUE) {
             handle_ = FromHandle(handle);
             owned_ = true;
@@ -269,9 +277,11 @@ bool Output::Commit(std::string& reason) {
     const std::wstring target = Wide(path_), temporary = Wide(temporary_);
     // ReplaceFileW keeps what the replaced file had (attributes, permissions); where it
     // cannot be used, or OUTPUT is new, the new file is moved into place.
-    bool done = ::GetFileAttributesW(target.c_str()) != INVALID_FILE_ATTRIBUTES &&
-                ::ReplaceFileW(target.c_str(), temporary.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr);
-    if (!done) done = ::MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+    bool done =
+        ::GetFileAttributesW(target.c_str()) != INVALID_FILE_ATTRIBUTES &&
+        ::ReplaceFileW(target.c_str(), temporary.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr);
+    if (!done)
+        done = ::MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
     if (!done) {
         reason = Reason(::GetLastError());
         return false;

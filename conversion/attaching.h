@@ -31,7 +31,8 @@ struct Bitmap {
 constexpr Bitmap BuildBitmap() {
     std::array<std::array<std::uint64_t, 4>, BlockCount> all{};
     for (const Range& range : Ranges) {
-        for (char32_t c = range.first; c <= range.last; ++c) all[c >> 8][(c & 0xFF) >> 6] |= std::uint64_t{1} << (c & 63);
+        for (char32_t c = range.first; c <= range.last; ++c)
+            all[c >> 8][(c & 0xFF) >> 6] |= std::uint64_t{1} << (c & 63);
     }
     Bitmap bitmap;
     for (int b = 0; b < BlockCount; ++b) {

@@ -133,7 +133,9 @@ void Cleaner::Assemble(std::string_view mapped, TextBuffer& out) {
     const auto first = std::find_if(mapped.begin(), mapped.end(), isLetterByte);
     if (first == mapped.end()) return AddBlanks(mapped);
     const std::size_t from = static_cast<std::size_t>(first - mapped.begin());
-    const std::size_t to = mapped.size() - static_cast<std::size_t>(std::find_if(mapped.rbegin(), mapped.rend(), isLetterByte) - mapped.rbegin());
+    const std::size_t to =
+        mapped.size() -
+        static_cast<std::size_t>(std::find_if(mapped.rbegin(), mapped.rend(), isLetterByte) - mapped.rbegin());
     AddBlanks(mapped.substr(0, from));
     if (started_) WritePending(out);
     started_ = true;

@@ -50,13 +50,13 @@ private:
     LineBreak form_;
     walk::Breaks breaks_;
     std::size_t keepInMemory_;
-    walk::CleanState state_;  // what the last character became
-    bool started_ = false;                          // a letter has been written
+    walk::CleanState state_;                                                          // what the last character became
+    bool started_ = false;                                                            // a letter has been written
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> spilled_{nullptr, &std::fclose};  // the oldest records
     std::string pendingRecords_;
     Lines pendingLines_;               // the newest run of lines
     std::uint64_t pendingSpaces_ = 0;  // after the last pending line break
-    TextBuffer mapped_;  // the piece with every character but letters and line breaks a space
+    TextBuffer mapped_;                // the piece with every character but letters and line breaks a space
 };
 
 }  // namespace velmora

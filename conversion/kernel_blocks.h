@@ -33,7 +33,6 @@ inline Mask Runs(Mask marks, Mask heads) { return ((marks + heads) ^ marks) & ma
 // The first byte of each run of mark bytes.
 inline Mask RunStarts(Mask marks) { return marks & ~(marks << 1); }
 
-
 // Where the vector unit has no byte compress: for each of the 256 ways to keep bytes of eight,
 // the places of the kept ones, in order.
 struct CompressTable {

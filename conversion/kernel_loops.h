@@ -36,7 +36,8 @@ inline Folded Fold(const typename Isa::V& in, bool afterCr) {
 inline walk::Breaks BreaksOf(bool folding) { return folding ? walk::Breaks::Fold : walk::Breaks::AsTheyAre; }
 
 template <bool Folding>
-Byte* ConvertBlocks(const Byte*& p, const Byte* end, Byte* o, const typename Isa::Tables& t, walk::ConvertState& state) {
+Byte* ConvertBlocks(const Byte*& p, const Byte* end, Byte* o, const typename Isa::Tables& t,
+                    walk::ConvertState& state) {
     bool after = state.afterLetter, afterCr = state.afterCr;
     while (end - p >= 64) {
         const typename Isa::V in = Isa::Load(p);
@@ -133,21 +134,21 @@ Byte* CollapseSpacesBlocks(const Byte*& p, const Byte* end, Byte* o, walk::Space
 }
 
 // The kernels' entry points for the instruction set `Name`.
-#define VELMORA_KERNELS(Name)                                                                                    \
-    Byte* Convert##Name(const Byte*& p, const Byte* end, Byte* o, const Byte* twoByte, const Byte* threeByte,    \
+#define VELMORA_KERNELS(Name)                                                                                   \
+    Byte* Convert##Name(const Byte*& p, const Byte* end, Byte* o, const Byte* twoByte, const Byte* threeByte,   \
                         walk::ConvertState& state, walk::Breaks breaks) {                                       \
-        const Isa::Tables t = Isa::LoadTables(twoByte, threeByte);                                               \
-        return breaks == walk::Breaks::Fold ? ConvertBlocks<true>(p, end, o, t, state)                           \
-                                            : ConvertBlocks<false>(p, end, o, t, state);                         \
-    }                                                                                                            \
-    Byte* MapBlanks##Name(const Byte*& p, const Byte* end, Byte* o, const Byte* twoByte, const Byte* threeByte,  \
-                          Byte lineBreak, walk::CleanState& state, walk::Breaks breaks) {                        \
-        const Isa::Tables t = Isa::LoadTables(twoByte, threeByte);                                               \
-        return breaks == walk::Breaks::Fold ? MapBlanksBlocks<true>(p, end, o, t, '\n', state)                   \
-                                            : MapBlanksBlocks<false>(p, end, o, t, lineBreak, state);            \
-    }                                                                                                            \
-    Byte* CollapseSpaces##Name(const Byte*& p, const Byte* end, Byte* o, walk::SpacesState& state,               \
-                               walk::Breaks breaks) {                                                            \
-        return breaks == walk::Breaks::Fold ? CollapseSpacesBlocks<true>(p, end, o, state)                       \
-                                            : CollapseSpacesBlocks<false>(p, end, o, state);                     \
+        const Isa::Tables t = Isa::LoadTables(twoByte, threeByte);                                              \
+        return breaks == walk::Breaks::Fold ? ConvertBlocks<true>(p, end, o, t, state)                          \
+                                            : ConvertBlocks<false>(p, end, o, t, state);                        \
+    }                                                                                                           \
+    Byte* MapBlanks##Name(const Byte*& p, const Byte* end, Byte* o, const Byte* twoByte, const Byte* threeByte, \
+                          Byte lineBreak, walk::CleanState& state, walk::Breaks breaks) {                       \
+        const Isa::Tables t = Isa::LoadTables(twoByte, threeByte);                                              \
+        return breaks == walk::Breaks::Fold ? MapBlanksBlocks<true>(p, end, o, t, '\n', state)                  \
+                                            : MapBlanksBlocks<false>(p, end, o, t, lineBreak, state);           \
+    }                                                                                                           \
+    Byte* CollapseSpaces##Name(const Byte*& p, const Byte* end, Byte* o, walk::SpacesState& state,              \
+                               walk::Breaks breaks) {                                                           \
+        return breaks == walk::Breaks::Fold ? CollapseSpacesBlocks<true>(p, end, o, state)                      \
+                                            : CollapseSpacesBlocks<false>(p, end, o, state);                    \
     }

@@ -198,8 +198,7 @@ constexpr bool EntriesAreSingleCodePoints() {
 constexpr int FindLetter(char32_t c) {
     using namespace letters_detail;
     if (c >= GreekFirst && c < GreekFirst + TheIndex.greek.size()) return TheIndex.greek[c - GreekFirst];
-    if (c >= ExtendedFirst && c < ExtendedFirst + TheIndex.extended.size())
-        return TheIndex.extended[c - ExtendedFirst];
+    if (c >= ExtendedFirst && c < ExtendedFirst + TheIndex.extended.size()) return TheIndex.extended[c - ExtendedFirst];
     return 0;
 }
 

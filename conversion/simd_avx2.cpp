@@ -26,9 +26,9 @@ const Byte* CheckUtf8Avx2(const Byte* p, const Byte* end) {
     const __m256i firstHigh = Table(Utf8Check.firstHigh), firstLow = Table(Utf8Check.firstLow),
                   secondHigh = Table(Utf8Check.secondHigh);
     const __m256i lowNibble = _mm256_set1_epi8(0x0F);
-    const __m256i incompleteAbove = _mm256_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
-                                                     -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, static_cast<char>(0xEF),
-                                                     static_cast<char>(0xDF), static_cast<char>(0xBF));
+    const __m256i incompleteAbove =
+        _mm256_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
+                         -1, -1, -1, -1, -1, static_cast<char>(0xEF), static_cast<char>(0xDF), static_cast<char>(0xBF));
     __m256i previous = _mm256_setzero_si256(), error = _mm256_setzero_si256(), incomplete = _mm256_setzero_si256();
     for (; end - p >= 32; p += 32) {
         const __m256i input = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
@@ -47,7 +47,8 @@ const Byte* CheckUtf8Avx2(const Byte* p, const Byte* end) {
                 _mm256_shuffle_epi8(secondHigh, _mm256_and_si256(_mm256_srli_epi16(input, 4), lowNibble)));
             const __m256i third = _mm256_subs_epu8(prev2, _mm256_set1_epi8(static_cast<char>(0xE0 - 0x80)));
             const __m256i fourth = _mm256_subs_epu8(prev3, _mm256_set1_epi8(static_cast<char>(0xF0 - 0x80)));
-            const __m256i must23 = _mm256_and_si256(_mm256_or_si256(third, fourth), _mm256_set1_epi8(static_cast<char>(0x80)));
+            const __m256i must23 =
+                _mm256_and_si256(_mm256_or_si256(third, fourth), _mm256_set1_epi8(static_cast<char>(0x80)));
             error = _mm256_or_si256(error, _mm256_xor_si256(must23, special));
             incomplete = _mm256_subs_epu8(input, incompleteAbove);
         }
@@ -61,7 +62,6 @@ const Byte* CheckUtf8Avx2(const Byte* p, const Byte* end) {
     }
     return p;
 }
-
 
 }  // namespace velmora::simd
 
@@ -115,8 +115,8 @@ inline V Ahead1(const V& in) {
 
 // Each bit of `mask` as a byte: 0xFF where it is set.
 inline V Expand(Mask mask) {
-    const __m256i select = _mm256_setr_epi8(0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 2, 2, 2, 3, 3,
-                                            3, 3, 3, 3, 3, 3);
+    const __m256i select = _mm256_setr_epi8(0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 2, 2, 2, 3,
+                                            3, 3, 3, 3, 3, 3, 3);
     const __m256i bits = _mm256_set1_epi64x(static_cast<long long>(0x8040201008040201ULL));
     auto half = [&](std::uint32_t m) {
         const __m256i spread = _mm256_shuffle_epi8(_mm256_set1_epi32(static_cast<int>(m)), select);
@@ -173,10 +173,9 @@ struct Isa {
                                      _mm256_castsi256_si128(v.hi), _mm256_extracti128_si256(v.hi, 1)};
         for (int q = 0; q < 4; ++q) {
             const unsigned low = (keep >> (16 * q)) & 0xFF, high = (keep >> (16 * q + 8)) & 0xFF;
-            const __m128i places =
-                _mm_add_epi8(_mm_set_epi64x(static_cast<long long>(Compressing.places[high]),
-                                            static_cast<long long>(Compressing.places[low])),
-                             _mm_set_epi64x(0x0808080808080808LL, 0));
+            const __m128i places = _mm_add_epi8(_mm_set_epi64x(static_cast<long long>(Compressing.places[high]),
+                                                               static_cast<long long>(Compressing.places[low])),
+                                                _mm_set_epi64x(0x0808080808080808LL, 0));
             const __m128i kept = _mm_shuffle_epi8(quarters[q], places);
             _mm_storel_epi64(reinterpret_cast<__m128i*>(o), kept);
             o += __builtin_popcount(low);
@@ -218,20 +217,23 @@ struct Isa {
         });
 
         // U+0300 … U+036F: CC 80 … CC BF and CD 80 … CD AF.
-        const Mask markEnds = k.continuation & notFirst & ToMask(Each(prev1, in, [](__m256i x, __m256i y) {
-                                  return _mm256_or_si256(_mm256_cmpeq_epi8(x, Bytes(0xCC)),
-                                                         _mm256_and_si256(_mm256_cmpeq_epi8(x, Bytes(0xCD)), AtMost(y, 0xAF)));
-                              }));
+        const Mask markEnds =
+            k.continuation & notFirst & ToMask(Each(prev1, in, [](__m256i x, __m256i y) {
+                return _mm256_or_si256(_mm256_cmpeq_epi8(x, Bytes(0xCC)),
+                                       _mm256_and_si256(_mm256_cmpeq_epi8(x, Bytes(0xCD)), AtMost(y, 0xAF)));
+            }));
         k.marks = markEnds | (markEnds >> 1);
 
         // As in the AVX-512 kernels: leads up to D1, and E1 B8 … E1 BF and E2 80 … E2 82, are
         // taken whole; any other lead byte needs the plain walk.
         const Mask high = ToMask(Each(in, [](__m256i x) { return AtLeast(x, 0xD2); }));
         const Mask simpleSecond =
-            high ? ToMask(Each(prev1, in, [](__m256i x, __m256i y) {
-                       return _mm256_or_si256(_mm256_and_si256(_mm256_cmpeq_epi8(x, Bytes(0xE1)), AtLeast(y, 0xB8)),
-                                              _mm256_and_si256(_mm256_cmpeq_epi8(x, Bytes(0xE2)), AtMost(y, 0x82)));
-                   }))
+            high ? ToMask(Each(prev1, in,
+                               [](__m256i x, __m256i y) {
+                                   return _mm256_or_si256(
+                                       _mm256_and_si256(_mm256_cmpeq_epi8(x, Bytes(0xE1)), AtLeast(y, 0xB8)),
+                                       _mm256_and_si256(_mm256_cmpeq_epi8(x, Bytes(0xE2)), AtMost(y, 0x82)));
+                               }))
                  : 0;
         k.hard = high & ~(simpleSecond >> 1);
         return k;
@@ -275,7 +277,9 @@ struct Isa {
     // The basic letters as they are by a blend, then the others one by one into a copy.
     static Letters Keep(const Tables& t, const Look& k, const V& in, const Byte* p, V& out) {
         alignas(32) Byte block[64];
-        Store(block, Blend(out, in, Each(k.basicV, Ahead1(k.basicV), [](__m256i x, __m256i y) { return _mm256_or_si256(x, y); })));
+        Store(block, Blend(out, in, Each(k.basicV, Ahead1(k.basicV), [](__m256i x, __m256i y) {
+                               return _mm256_or_si256(x, y);
+                           })));
         const Letters l = LookUp(t, p, k, [&block, p](int i, Byte, int length) {
             block[i] = p[i], block[i - 1] = p[i - 1];
             if (length == 3) block[i - 2] = p[i - 2];

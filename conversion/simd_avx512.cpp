@@ -63,7 +63,7 @@ struct Isa {
         Look k;
         const __m512i prev1 = _mm512_permutexvar_epi8(t.before1, in);  // byte i - 1 at i
         const __m512i prev2 = _mm512_permutexvar_epi8(t.before2, in);  // byte i - 2 at i
-        k.continuation = _mm512_cmplt_epi8_mask(in, Bytes(0xC0));     // as signed bytes: 0x80 … 0xBF
+        k.continuation = _mm512_cmplt_epi8_mask(in, Bytes(0xC0));      // as signed bytes: 0x80 … 0xBF
 
         // The table index: the low six bits of the byte, and above them the low bit (two-byte
         // letters) or the low two bits (three-byte letters) of the byte before, which the shift
@@ -71,8 +71,8 @@ struct Isa {
         const __m512i shifted = _mm512_slli_epi16(prev1, 6);
         const __m512i index2 = _mm512_ternarylogic_epi32(Bytes(0x40), shifted, in, 0xCA);  // 0x40 ? shifted : in
         const __m512i index3 = _mm512_ternarylogic_epi32(Bytes(0xC0), shifted, in, 0xCA);  // 0xC0 ? shifted : in
-        const __m512i capital2 = _mm512_permutex2var_epi8(t.two0, index2, t.two1);  // bit 6 picks the table half
-        const Mask upper = _mm512_movepi8_mask(index3);                            // bit 7 of the index
+        const __m512i capital2 = _mm512_permutex2var_epi8(t.two0, index2, t.two1);         // bit 6 picks the table half
+        const Mask upper = _mm512_movepi8_mask(index3);                                    // bit 7 of the index
         const __m512i capital3 = _mm512_mask_blend_epi8(upper, _mm512_permutex2var_epi8(t.three0, index3, t.three1),
                                                         _mm512_permutex2var_epi8(t.three2, index3, t.three3));
 
@@ -136,7 +136,8 @@ const Byte* CheckUtf8Avx512(const Byte* p, const Byte* end) {
                   secondHigh = table(Utf8Check.secondHigh);
     alignas(64) Byte back1[64], back2[64], back3[64], incompleteBytes[64];
     for (int i = 0; i < 64; ++i) {
-        back1[i] = static_cast<Byte>(63 + i), back2[i] = static_cast<Byte>(62 + i), back3[i] = static_cast<Byte>(61 + i);
+        back1[i] = static_cast<Byte>(63 + i), back2[i] = static_cast<Byte>(62 + i),
+        back3[i] = static_cast<Byte>(61 + i);
         incompleteBytes[i] = i == 61 ? 0xEF : i == 62 ? 0xDF : i == 63 ? 0xBF : 0xFF;
     }
     const __m512i before1 = _mm512_load_si512(back1), before2 = _mm512_load_si512(back2),

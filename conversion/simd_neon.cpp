@@ -43,10 +43,14 @@ inline Mask ToMask(const V& v) {
     return vgetq_lane_u64(vreinterpretq_u64_u8(sum), 0);
 }
 
-inline Mask Equal(const V& in, Byte b) { return ToMask(Each(in, [b](uint8x16_t x) { return vceqq_u8(x, vdupq_n_u8(b)); })); }
+inline Mask Equal(const V& in, Byte b) {
+    return ToMask(Each(in, [b](uint8x16_t x) { return vceqq_u8(x, vdupq_n_u8(b)); }));
+}
 
 inline V WithinV(const V& in, Byte low, Byte high) {
-    return Each(in, [=](uint8x16_t x) { return vcleq_u8(vsubq_u8(x, vdupq_n_u8(low)), vdupq_n_u8(static_cast<Byte>(high - low))); });
+    return Each(in, [=](uint8x16_t x) {
+        return vcleq_u8(vsubq_u8(x, vdupq_n_u8(low)), vdupq_n_u8(static_cast<Byte>(high - low)));
+    });
 }
 
 inline Mask Within(const V& in, Byte low, Byte high) { return ToMask(WithinV(in, low, high)); }
@@ -71,16 +75,14 @@ inline V Expand(Mask mask) {
 }
 
 inline V Blend(const V& a, const V& b, const V& mask) {
-    return {{vbslq_u8(mask.q[0], b.q[0], a.q[0]), vbslq_u8(mask.q[1], b.q[1], a.q[1]), vbslq_u8(mask.q[2], b.q[2], a.q[2]),
-             vbslq_u8(mask.q[3], b.q[3], a.q[3])}};
+    return {{vbslq_u8(mask.q[0], b.q[0], a.q[0]), vbslq_u8(mask.q[1], b.q[1], a.q[1]),
+             vbslq_u8(mask.q[2], b.q[2], a.q[2]), vbslq_u8(mask.q[3], b.q[3], a.q[3])}};
 }
 
 inline V Set(Byte b) {
     const uint8x16_t x = vdupq_n_u8(b);
     return {{x, x, x, x}};
 }
-
-
 
 // A lookup of 64 * N entries: an index out of a part's range finds 0 there.
 template <int N>

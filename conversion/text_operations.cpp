@@ -28,7 +28,8 @@ std::string AsAreaText(std::string_view text) {
 }
 
 bool HasOnlyCrLfLineBreaks(std::string_view text) {
-    for (std::size_t i = text.find_first_of("\r\n"); i != std::string_view::npos; i = text.find_first_of("\r\n", i + 2)) {
+    for (std::size_t i = text.find_first_of("\r\n"); i != std::string_view::npos;
+         i = text.find_first_of("\r\n", i + 2)) {
         if (text[i] == '\n' || i + 1 == text.size() || text[i + 1] != '\n') return false;
     }
     return true;

@@ -59,8 +59,10 @@ void LineBreakNormalizer::Feed(std::string_view piece, TextBuffer& out) {
         out.append(lineBreak);
         p = found + 1;
         if (*found == '\r') {
-            if (p == end) afterCr_ = true;
-            else if (*p == '\n') ++p;
+            if (p == end)
+                afterCr_ = true;
+            else if (*p == '\n')
+                ++p;
         }
     }
 }
@@ -71,8 +73,9 @@ void LetterConverter::Feed(std::string_view piece, TextBuffer& out) {
 }
 
 void SpaceCollapser::Feed(std::string_view piece, TextBuffer& out) {
-    Append(piece, out,
-           [this](const Byte* p, const Byte* end, Byte* o) { return kernels::CollapseSpaces(p, end, o, state_, breaks_); });
+    Append(piece, out, [this](const Byte* p, const Byte* end, Byte* o) {
+        return kernels::CollapseSpaces(p, end, o, state_, breaks_);
+    });
 }
 
 void Pipeline::Add(std::unique_ptr<TextStage> stage) {

@@ -13,9 +13,7 @@ namespace velmora {
 
 namespace {
 
-inline unsigned char Byte(std::string_view text, std::size_t i) {
-    return static_cast<unsigned char>(text[i]);
-}
+inline unsigned char Byte(std::string_view text, std::size_t i) { return static_cast<unsigned char>(text[i]); }
 
 inline bool IsContinuation(unsigned char b) { return (b & 0xC0) == 0x80; }
 
@@ -32,13 +30,13 @@ inline bool AllAscii8(const char* p) {
 enum State : unsigned {
     Accept = 0,
     Reject = 6,
-    OneMore = 12,         // one continuation byte to go
-    TwoMore = 18,         // two to go
-    AfterE0 = 24,         // E0: the next byte is A0..BF (no overlong form), then one more
-    AfterED = 30,         // ED: the next byte is 80..9F (no surrogate), then one more
-    ThreeMore = 36,       // three to go
-    AfterF0 = 42,         // F0: the next byte is 90..BF, then two more
-    AfterF4 = 48,         // F4: the next byte is 80..8F (nothing past U+10FFFF), then two more
+    OneMore = 12,    // one continuation byte to go
+    TwoMore = 18,    // two to go
+    AfterE0 = 24,    // E0: the next byte is A0..BF (no overlong form), then one more
+    AfterED = 30,    // ED: the next byte is 80..9F (no surrogate), then one more
+    ThreeMore = 36,  // three to go
+    AfterF0 = 42,    // F0: the next byte is 90..BF, then two more
+    AfterF4 = 48,    // F4: the next byte is 80..8F (nothing past U+10FFFF), then two more
 };
 
 constexpr std::array<std::uint64_t, 256> BuildTransitions() {
@@ -96,8 +94,10 @@ bool IsValidUtf8(std::string_view text) {
     const unsigned char* const end = p + text.size();
 #if defined(VELMORA_X86_KERNELS)
     const CpuPath path = ActivePath();
-    if (path == CpuPath::Avx512 && end - p >= 64) p = simd::CheckUtf8Avx512(p, end);
-    else if (path == CpuPath::Avx2 && end - p >= 32) p = simd::CheckUtf8Avx2(p, end);
+    if (path == CpuPath::Avx512 && end - p >= 64)
+        p = simd::CheckUtf8Avx512(p, end);
+    else if (path == CpuPath::Avx2 && end - p >= 32)
+        p = simd::CheckUtf8Avx2(p, end);
     if (!p) return false;
 #endif
     return IsValidUtf8Stepwise(p, end);

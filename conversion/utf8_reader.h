@@ -30,7 +30,7 @@ private:
     std::size_t readSize_;
     std::size_t handedOut_ = 0;  // bytes at the buffer's start in the piece handed out last
     std::size_t carried_ = 0;    // bytes of a character cut by the last read, after them
-    std::uint64_t offset_ = 0;  // of the buffer's start in the input
+    std::uint64_t offset_ = 0;   // of the buffer's start in the input
     std::optional<std::uint64_t> invalid_;
 };
 

@@ -88,7 +88,8 @@ Byte* ConvertWalk(const Byte* p, const Byte* end, Byte* o, ConvertState& state) 
         const Byte lead = *p;
         if (lead < 0x80) {
             after = false;
-            AsciiRun<Fold>(p, end, o, afterCr, [](std::uint64_t w) { return w; }, [](Byte c) { return c; });
+            AsciiRun<Fold>(
+                p, end, o, afterCr, [](std::uint64_t w) { return w; }, [](Byte c) { return c; });
             continue;
         }
         afterCr = false;
@@ -173,8 +174,10 @@ Byte* MapBlanksWalk(const Byte* p, const Byte* end, Byte* o, Byte lineBreak, Cle
             attached(2);
         } else {
             const Character character = Look(p, end);
-            if (character.attaches) attached(character.length);
-            else letterOrBlank(character.length, false);
+            if (character.attaches)
+                attached(character.length);
+            else
+                letterOrBlank(character.length, false);
         }
     }
     state = {b, afterCr};

@@ -87,7 +87,7 @@ class Cli : public testing::Test {
 protected:
     void SetUp() override {
         folder_ = fs::temp_directory_path() / ("velmora-cli-test-" + std::to_string(::getpid()) + "-" +
-                                              testing::UnitTest::GetInstance()->current_test_info()->name());
+                                               testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(folder_);
         fs::create_directories(folder_);
     }
@@ -264,13 +264,17 @@ TEST_F(Cli, ReportsAFolder) {
 }
 
 TEST_F(Cli, ReportsInvalidUtf8WithTheOffsetInItsFile) {
-    const fs::path good = File("good.txt", "αβγ"), bad = File("bad.txt", "ἀρχή\xCE" "x");
+    const fs::path good = File("good.txt", "αβγ"), bad = File("bad.txt",
+                                                              "ἀρχή\xCE"
+                                                              "x");
     const Result result = Run({good, bad});
     EXPECT_EQ(result.exit, 1);
     EXPECT_EQ(result.out, "ΑΒΓ");  // the text before the bad file
-    EXPECT_EQ(result.err, "velmora-cli: " + bad.string() + ": invalid UTF-8 at byte 9\n");  // after ἀ ρ χ ή: 3 + 2 + 2 + 2 bytes
+    EXPECT_EQ(result.err,
+              "velmora-cli: " + bad.string() + ": invalid UTF-8 at byte 9\n");  // after ἀ ρ χ ή: 3 + 2 + 2 + 2 bytes
     EXPECT_EQ(Run({}, "ab\xFF").err, "velmora-cli: standard input: invalid UTF-8 at byte 2\n");
-    EXPECT_EQ(Run({}, "α\r\nβ\r\n\xFF").err, "velmora-cli: standard input: invalid UTF-8 at byte 8\n");  // CR LF is 2 bytes
+    EXPECT_EQ(Run({}, "α\r\nβ\r\n\xFF").err,
+              "velmora-cli: standard input: invalid UTF-8 at byte 8\n");  // CR LF is 2 bytes
 }
 
 TEST_F(Cli, RejectsAWrongCommandLine) {
@@ -294,7 +298,8 @@ TEST_F(Cli, RejectsAWrongCommandLine) {
 TEST_F(Cli, PrintsHelpAndVersion) {
     const Result help = Run({"--help"});
     EXPECT_EQ(help.exit, 0);
-    EXPECT_TRUE(help.out.starts_with("Usage: velmora-cli [--convert] [--clean] [--spaces] [--crlf] [-o OUTPUT] [FILE...]\n"));
+    EXPECT_TRUE(
+        help.out.starts_with("Usage: velmora-cli [--convert] [--clean] [--spaces] [--crlf] [-o OUTPUT] [FILE...]\n"));
     const Result version = Run({"--version"});
     EXPECT_EQ(version.exit, 0);
     EXPECT_EQ(version.out, "velmora-cli " VELMORA_VERSION "\n");
@@ -320,8 +325,9 @@ TEST_F(Cli, KeepsThePermissionsOfAnOutputItReplaces) {
 
 TEST_F(Cli, LeavesOutputUntouchedOnFailure) {
     const fs::path output = File("output.txt", "before"), bad = File("bad.txt", "α\xFF");
-    for (const std::vector<std::string>& args : {std::vector<std::string>{"-o", output, bad},
-                                                 std::vector<std::string>{"-o", output, (folder_ / "missing").string()}}) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"-o", output, bad},
+          std::vector<std::string>{"-o", output, (folder_ / "missing").string()}}) {
         const Result result = Run(args);
         EXPECT_EQ(result.exit, 1);
         EXPECT_EQ(ReadFile(output), "before");
@@ -333,7 +339,8 @@ TEST_F(Cli, ReportsAnOutputThatCannotBeWritten) {
     const fs::path input = File("in.txt", "α");
     const Result noFolder = Run({"-o", (folder_ / "no" / "such" / "out.txt").string(), input});
     EXPECT_EQ(noFolder.exit, 1);
-    EXPECT_TRUE(noFolder.err.starts_with("velmora-cli: " + (folder_ / "no" / "such" / "out.txt").string() + ": ")) << noFolder.err;
+    EXPECT_TRUE(noFolder.err.starts_with("velmora-cli: " + (folder_ / "no" / "such" / "out.txt").string() + ": "))
+        << noFolder.err;
 
     if (ForWindows()) return;
     const Result full = Run({input}, "", "/dev/full");
@@ -442,9 +449,9 @@ TEST_F(Cli, EndsQuietlyWhenItsReaderGoesAway) {
         {"trap \"\" PIPE; ", 0},  // with SIGPIPE ignored, velmora-cli stops by itself
     };
     for (const auto& row : rows) {
-        const std::string command = std::string(row.how) + "set -o pipefail; " + ShellCommand() + input.string() + " 2> " +
-                                    (folder_ / "err.txt").string() + " | head -1 > " + (folder_ / "first.txt").string() +
-                                    "; exit $?";
+        const std::string command = std::string(row.how) + "set -o pipefail; " + ShellCommand() + input.string() +
+                                    " 2> " + (folder_ / "err.txt").string() + " | head -1 > " +
+                                    (folder_ / "first.txt").string() + "; exit $?";
         const int status = std::system(("bash -c " + ShellQuote(command)).c_str());
         // bash gives a status above 128 as the signal's number + 128.
         EXPECT_EQ(ExitStatus(status), row.exit) << row.how;
@@ -473,7 +480,8 @@ TEST_F(Cli, KeepsEveryByteFromAFileARedirectAndAPipe) {
     EXPECT_EQ(Run({file.string()}).out, "Α\x1A\nΒ\x1A");
     EXPECT_EQ(Run({"--crlf"}, text).out, "Α\x1A\r\nΒ\x1A");
     const fs::path out = folder_ / "out.txt";
-    const std::string pipe = "cat " + ShellQuote(file.string()) + " | " + ShellCommand() + "--crlf > " + ShellQuote(out.string());
+    const std::string pipe =
+        "cat " + ShellQuote(file.string()) + " | " + ShellCommand() + "--crlf > " + ShellQuote(out.string());
     EXPECT_EQ(std::system(("bash -c " + ShellQuote(pipe)).c_str()), 0);
     EXPECT_EQ(ReadFile(out), "Α\x1A\r\nΒ\x1A");
 }

@@ -28,11 +28,13 @@ protected:
     void TearDown() override { UsePath(BestPath()); }
 };
 
-inline std::string PathTestName(const ::testing::TestParamInfo<CpuPath>& info) { return std::string(PathName(info.param)); }
+inline std::string PathTestName(const ::testing::TestParamInfo<CpuPath>& info) {
+    return std::string(PathName(info.param));
+}
 
 }  // namespace velmora::testing_paths
 
-#define INSTANTIATE_ON_EVERY_PATH(Suite)                                                              \
-    INSTANTIATE_TEST_SUITE_P(Paths, Suite, ::testing::ValuesIn(::velmora::AvailablePaths().begin(), \
-                                                               ::velmora::AvailablePaths().end()), \
-                             ::velmora::testing_paths::PathTestName)
+#define INSTANTIATE_ON_EVERY_PATH(Suite)                                                                           \
+    INSTANTIATE_TEST_SUITE_P(                                                                                      \
+        Paths, Suite, ::testing::ValuesIn(::velmora::AvailablePaths().begin(), ::velmora::AvailablePaths().end()), \
+        ::velmora::testing_paths::PathTestName)

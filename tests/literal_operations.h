@@ -9,8 +9,8 @@
 
 #include "conversion/letters.h"
 #include "conversion/memory_text_area.h"
-#include "tests/unicode_attaching.h"
 #include "conversion/utf8.h"
+#include "tests/unicode_attaching.h"
 
 namespace velmora::literal {
 

@@ -2,12 +2,12 @@
 
 #include <random>
 
+#include "conversion/memory_text_area.h"
+#include "conversion/text_operations.h"
 #include "tests/cpu_paths.h"
 #include "tests/literal_operations.h"
-#include "conversion/memory_text_area.h"
 #include "tests/random_text.h"
 #include "tests/text_area_contract.h"
-#include "conversion/text_operations.h"
 #include "tests/unicode_attaching.h"
 
 namespace velmora {
@@ -158,7 +158,8 @@ void ExpectAgreesWithTheLiteralWalk(const std::string& text) {
 
 TEST(Operations, AgreeWithTheLiteralWalkOnGeneratedTexts) {
     std::mt19937 random(20261215);
-    for (int round = 0; round < 3000 && !HasFatalFailure(); ++round) ExpectAgreesWithTheLiteralWalk(testing_texts::RandomText(random));
+    for (int round = 0; round < 3000 && !HasFatalFailure(); ++round)
+        ExpectAgreesWithTheLiteralWalk(testing_texts::RandomText(random));
 }
 
 // Long enough for the vector paths, which take 64 bytes at a time; on every path.
@@ -166,7 +167,8 @@ class LongTexts : public testing_paths::OnEveryPath {};
 
 TEST_P(LongTexts, AgreeWithTheLiteralWalk) {
     std::mt19937 random(2718);
-    for (int round = 0; round < 40 && !HasFatalFailure(); ++round) ExpectAgreesWithTheLiteralWalk(testing_texts::RandomText(random, 600));
+    for (int round = 0; round < 40 && !HasFatalFailure(); ++round)
+        ExpectAgreesWithTheLiteralWalk(testing_texts::RandomText(random, 600));
 }
 
 // Every table letter, and the characters next to them in the code, at every offset from
@@ -193,7 +195,8 @@ TEST_P(LongTexts, MarksAfterEveryLetterAtEveryPlaceOfABlock) {
     for (int k = 1; k <= LetterCount; ++k) {
         apart += std::string(AccentedLetters[k]) + "\u0313\u0301\u0345, \u0301";
         capitals += std::string(UncialLetters[k]) + ", \u0301";  // a mark after a space stays
-        cleaned += std::string(AccentedLetters[k]) + "\u0313\u0301\u0345" + (k < LetterCount ? "  " : "");  // the mark after the space goes with it
+        cleaned += std::string(AccentedLetters[k]) + "\u0313\u0301\u0345" +
+                   (k < LetterCount ? "  " : "");  // the mark after the space goes with it
     }
     for (std::size_t shift = 0; shift < 64; ++shift) {
         const std::string pad(shift, 'x');
@@ -273,8 +276,10 @@ TEST_P(CanonicalEquivalence, OfGeneratedTexts) {
         {"Convert Clean Spaces",
          {[](std::string_view t) { return Converted(t); }, [](std::string_view t) { return Cleaned(t); },
           [](std::string_view t) { return SpacesCollapsed(t); }}},
-        {"Clean Convert", {[](std::string_view t) { return Cleaned(t); }, [](std::string_view t) { return Converted(t); }}},
-        {"Spaces Clean", {[](std::string_view t) { return SpacesCollapsed(t); }, [](std::string_view t) { return Cleaned(t); }}},
+        {"Clean Convert",
+         {[](std::string_view t) { return Cleaned(t); }, [](std::string_view t) { return Converted(t); }}},
+        {"Spaces Clean",
+         {[](std::string_view t) { return SpacesCollapsed(t); }, [](std::string_view t) { return Cleaned(t); }}},
     };
     auto run = [](const std::vector<Op>& ops, std::string text) {
         for (const Op op : ops) text = op(text);

@@ -15,7 +15,8 @@ namespace velmora::contract {
 class Check {
 public:
     void Equal(std::string_view what, const std::string& got, std::string_view want) {
-        if (got != want) failures_.push_back(std::string(what) + ": got \"" + Escaped(got) + "\", want \"" + Escaped(want) + "\"");
+        if (got != want)
+            failures_.push_back(std::string(what) + ": got \"" + Escaped(got) + "\", want \"" + Escaped(want) + "\"");
     }
     const std::vector<std::string>& Failures() const { return failures_; }
     std::string Report() const {
@@ -28,10 +29,14 @@ private:
     static std::string Escaped(std::string_view text) {
         std::string shown;
         for (const char c : text) {
-            if (c == '\r') shown += "\\r";
-            else if (c == '\n') shown += "\\n";
-            else if (c == '\t') shown += "\\t";
-            else shown += c;
+            if (c == '\r')
+                shown += "\\r";
+            else if (c == '\n')
+                shown += "\\n";
+            else if (c == '\t')
+                shown += "\\t";
+            else
+                shown += c;
         }
         return shown;
     }
@@ -67,9 +72,9 @@ inline const std::vector<Case>& Cases() {
                  const char* in;
                  const char* out;
              } rows[] = {
-                 {"A\nB", "A\r\nB"},          {"A\rB", "A\r\nB"},         {"A\r\nB", "A\r\nB"},
-                 {"A\n\rB", "A\r\n\r\nB"},    {"\r\r\n\n", "\r\n\r\n\r\n"}, {"\n", "\r\n"},
-                 {"Α\r", "Α\r\n"},             {"no break", "no break"},     {"", ""},
+                 {"A\nB", "A\r\nB"},       {"A\rB", "A\r\nB"},           {"A\r\nB", "A\r\nB"},
+                 {"A\n\rB", "A\r\n\r\nB"}, {"\r\r\n\n", "\r\n\r\n\r\n"}, {"\n", "\r\n"},
+                 {"Α\r", "Α\r\n"},         {"no break", "no break"},     {"", ""},
              };
              for (const auto& row : rows) {
                  area.WriteText(row.in);
@@ -195,7 +200,9 @@ inline const std::vector<Case>& Cases() {
          }},
         {"InvalidUtf8BecomesQuestionMarks",
          [](TextArea& area, Check& check) {
-             area.WriteText("a\xFF" "b\xCE");
+             area.WriteText(
+                 "a\xFF"
+                 "b\xCE");
              check.Equal("written", area.ReadText(), "a?b?");
              Select(area, 0, 1);
              area.ReplaceSelection("\xE1\xBC");

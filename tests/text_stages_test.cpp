@@ -3,11 +3,11 @@
 #include <functional>
 #include <random>
 
-#include "tests/random_text.h"
-#include "tests/cpu_paths.h"
 #include "conversion/text_operations.h"
 #include "conversion/text_stages.h"
 #include "conversion/utf8.h"
+#include "tests/cpu_paths.h"
+#include "tests/random_text.h"
 
 namespace velmora {
 namespace {
@@ -70,7 +70,8 @@ std::vector<Named> Pipelines() {
         {"clean keeping few blanks in memory",
          of({normalizeLf, [] { return std::make_unique<Cleaner>(LineBreak::Lf, walk::Breaks::AsTheyAre, 3); }})},
         {"convert folding line breaks", of({[] { return std::make_unique<LetterConverter>(walk::Breaks::Fold); }})},
-        {"clean folding line breaks", of({[] { return std::make_unique<Cleaner>(LineBreak::Lf, walk::Breaks::Fold); }})},
+        {"clean folding line breaks",
+         of({[] { return std::make_unique<Cleaner>(LineBreak::Lf, walk::Breaks::Fold); }})},
         {"spaces folding line breaks", of({[] { return std::make_unique<SpaceCollapser>(walk::Breaks::Fold); }})},
     };
 }
@@ -84,7 +85,8 @@ TEST(TextStages, PiecesGiveWhatTheWholeTextGives) {
         for (const Named& named : pipelines) {
             SCOPED_TRACE(testing::Message() << named.name << " of " << testing::PrintToString(text));
             const std::string whole = InPieces(named.make, text, {});
-            for (const std::size_t cut : boundaries) ASSERT_EQ(InPieces(named.make, text, {cut}), whole) << "cut at " << cut;
+            for (const std::size_t cut : boundaries)
+                ASSERT_EQ(InPieces(named.make, text, {cut}), whole) << "cut at " << cut;
             // Every character a piece of its own, and empty pieces between.
             std::vector<std::size_t> each;
             for (const std::size_t cut : boundaries) each.insert(each.end(), {cut, cut});
@@ -158,8 +160,10 @@ TEST(TextStages, FoldingLineBreaksIsNormalisingThem) {
             auto folding = [&](Pipeline& pipeline) { pipeline.Add(stage(which, walk::Breaks::Fold)); };
             for (const CpuPath path : AvailablePaths()) {
                 testing_paths::UsingPath using_(path);
-                ASSERT_EQ(InPieces(folding, text, {}), expected) << which << " " << PathName(path) << " " << testing::PrintToString(text);
-                ASSERT_EQ(InPieces(folding, text, cuts), expected) << which << " " << PathName(path) << " " << testing::PrintToString(text);
+                ASSERT_EQ(InPieces(folding, text, {}), expected)
+                    << which << " " << PathName(path) << " " << testing::PrintToString(text);
+                ASSERT_EQ(InPieces(folding, text, cuts), expected)
+                    << which << " " << PathName(path) << " " << testing::PrintToString(text);
             }
         }
     }
@@ -196,7 +200,9 @@ TEST(TextStages, LongRunsOfBlanksAreWrittenWhenALetterFollows) {
     EXPECT_EQ(InPieces(make, text, cuts), expected);
     EXPECT_EQ(InPieces(make, tail, cuts), "α");
     // The same with the blanks waiting in a temporary file.
-    auto spilling = [](Pipeline& pipeline) { pipeline.Add(std::make_unique<Cleaner>(LineBreak::Lf, walk::Breaks::AsTheyAre, 64)); };
+    auto spilling = [](Pipeline& pipeline) {
+        pipeline.Add(std::make_unique<Cleaner>(LineBreak::Lf, walk::Breaks::AsTheyAre, 64));
+    };
     EXPECT_EQ(InPieces(spilling, text, cuts), expected);
     EXPECT_EQ(InPieces(spilling, tail, cuts), "α");
 }

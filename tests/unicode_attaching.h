@@ -36,7 +36,8 @@ inline const std::vector<bool>& DecomposedSecond() {
         for (UChar32 c = 0; c <= 0x10FFFF; ++c) {
             icu::UnicodeString decomposition;
             if (!Nfd().getDecomposition(c, decomposition)) continue;
-            for (int32_t i = decomposition.moveIndex32(0, 1); i < decomposition.length(); i = decomposition.moveIndex32(i, 1))
+            for (int32_t i = decomposition.moveIndex32(0, 1); i < decomposition.length();
+                 i = decomposition.moveIndex32(i, 1))
                 marked[static_cast<std::size_t>(decomposition.char32At(i))] = true;
         }
         return marked;
@@ -55,9 +56,8 @@ inline bool Attaches(char32_t c) {
 // `text` (UTF-8) in the normalization form of `form`; ill-formed bytes become U+FFFD.
 inline std::string Normalized(const icu::Normalizer2& form, std::string_view text) {
     UErrorCode status = U_ZERO_ERROR;
-    const icu::UnicodeString normalized =
-        form.normalize(icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size()))),
-                       status);
+    const icu::UnicodeString normalized = form.normalize(
+        icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size()))), status);
     std::string out;
     normalized.toUTF8String(out);
     return out;

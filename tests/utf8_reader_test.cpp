@@ -4,9 +4,9 @@
 #include <cstring>
 #include <random>
 
-#include "tests/random_text.h"
 #include "conversion/utf8.h"
 #include "conversion/utf8_reader.h"
+#include "tests/random_text.h"
 
 namespace velmora {
 namespace {

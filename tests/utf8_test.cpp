@@ -4,8 +4,8 @@
 
 #include <random>
 
-#include "tests/cpu_paths.h"
 #include "conversion/utf8.h"
+#include "tests/cpu_paths.h"
 
 namespace velmora {
 namespace {
@@ -19,16 +19,18 @@ TEST(Utf8, FindsTheFirstIllFormedSequence) {
         {"plain ASCII text, longer than eight bytes", std::string::npos},
         {"ἐν ἀρχῇ 𝔸 \x7F", std::string::npos},
         {"\xFF", 0},
-        {"abcdefghijk\x80", 11},                    // a stray continuation byte after the fast path
-        {"ab\xC0\x80", 2},                          // overlong NUL
+        {"abcdefghijk\x80", 11},  // a stray continuation byte after the fast path
+        {"ab\xC0\x80", 2},        // overlong NUL
         {"ab\xC1\xBF", 2},
-        {"\xE0\x80\x80", 0},                        // overlong three-byte form
-        {"x\xED\xA0\x80", 1},                       // a surrogate
-        {"\xF4\x90\x80\x80", 0},                    // past U+10FFFF
+        {"\xE0\x80\x80", 0},      // overlong three-byte form
+        {"x\xED\xA0\x80", 1},     // a surrogate
+        {"\xF4\x90\x80\x80", 0},  // past U+10FFFF
         {"\xF5\x80\x80\x80", 0},
-        {"ά\xCE", 2},                               // cut at the end
+        {"ά\xCE", 2},  // cut at the end
         {"ά\xE1\xBC", 2},
-        {"ά\xE1\xBC" "a", 2},
+        {"ά\xE1\xBC"
+         "a",
+         2},
         {"\xEF\xBF\xBF\xF4\x8F\xBF\xBF", std::string::npos},
     };
     for (const auto& row : rows) EXPECT_EQ(FindInvalidUtf8(row.text), row.at) << row.text;
@@ -39,9 +41,13 @@ TEST(Utf8, ReplacesEachMaximalIllFormedPartWithOneQuestionMark) {
         std::string in, out;
     } rows[] = {
         {"ἀβγ", "ἀβγ"},
-        {"a\xFF" "b", "a?b"},
+        {"a\xFF"
+         "b",
+         "a?b"},
         {"\xE1\xBC", "?"},
-        {"\xE1\xBC" "a", "?a"},
+        {"\xE1\xBC"
+         "a",
+         "?a"},
         {"\xE1\x80\xE1\xBC\x80", "?ἀ"},
         {"\x80\x80", "??"},
         {"\xED\xA0\x80", "???"},

@@ -1,5 +1,8 @@
 // The window under Qt's offscreen platform.
 #include <QClipboard>
+#include <QFileInfo>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMessageBox>
@@ -8,12 +11,9 @@
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTimer>
-#include <QFileInfo>
-#include <QFontInfo>
-#include <QFontMetrics>
+#include <QtTest>
 #include <functional>
 #include <map>
-#include <QtTest>
 
 #if defined(Q_OS_WIN)
 #ifndef NOMINMAX
@@ -22,10 +22,10 @@
 #include <windows.h>
 #endif
 
-#include "window/Unit1.h"
 #include "conversion/letters.h"
 #include "conversion/utf8.h"
 #include "tests/text_area_contract.h"
+#include "window/Unit1.h"
 
 namespace {
 
@@ -68,8 +68,10 @@ void WhenDialogOpens(std::function<void(QMessageBox*)> inspect, int key = Qt::Ke
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         QVERIFY(box);
         inspect(box);
-        if (key) QTest::keyClick(box, static_cast<Qt::Key>(key));
-        else box->close();
+        if (key)
+            QTest::keyClick(box, static_cast<Qt::Key>(key));
+        else
+            box->close();
     });
 }
 
@@ -151,9 +153,11 @@ private slots:
         QTest::newRow("above a task bar") << QRect(400, 200, 537, 596) << QRect(0, 0, 1366, 728) << QPoint(400, 132);
         QTest::newRow("below a top panel") << QRect(400, 200, 537, 596) << QRect(0, 32, 1366, 736) << QPoint(400, 172);
         QTest::newRow("left panel") << QRect(400, 200, 537, 596) << QRect(64, 0, 1302, 768) << QPoint(400, 172);
-        QTest::newRow("192 ppi, 1920x1200") << QRect(400, 200, 1072, 1165) << QRect(0, 0, 1920, 1200) << QPoint(400, 35);
+        QTest::newRow("192 ppi, 1920x1200")
+            << QRect(400, 200, 1072, 1165) << QRect(0, 0, 1920, 1200) << QPoint(400, 35);
         QTest::newRow("left and up") << QRect(400, 200, 800, 700) << QRect(0, 0, 1024, 768) << QPoint(224, 68);
-        QTest::newRow("larger than the area") << QRect(400, 200, 1072, 1165) << QRect(0, 30, 1024, 738) << QPoint(0, 30);
+        QTest::newRow("larger than the area")
+            << QRect(400, 200, 1072, 1165) << QRect(0, 30, 1024, 738) << QPoint(0, 30);
         QTest::newRow("second screen") << QRect(400, 200, 537, 596) << QRect(-1366, 0, 1366, 768) << QPoint(-537, 172);
     }
     void placementKeepsTheFrameOnItsScreen() {
@@ -170,9 +174,11 @@ private slots:
         form_->show();
         QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
         const QRect available = form_->screen()->availableGeometry();
-        QTRY_VERIFY2(available.contains(form_->frameGeometry()), qPrintable(QString("frame %1,%2 %3x%4").arg(
-            form_->frameGeometry().x()).arg(form_->frameGeometry().y()).arg(form_->frameGeometry().width()).arg(
-            form_->frameGeometry().height())));
+        QTRY_VERIFY2(available.contains(form_->frameGeometry()), qPrintable(QString("frame %1,%2 %3x%4")
+                                                                                .arg(form_->frameGeometry().x())
+                                                                                .arg(form_->frameGeometry().y())
+                                                                                .arg(form_->frameGeometry().width())
+                                                                                .arg(form_->frameGeometry().height())));
         // Shown, the window takes the density of its monitor (96 offscreen, Wine's setting under Wine).
         const double ratio = TApplication::MonitorPixelsPerInch(form_->pos()) / 120;
         QCOMPARE(form_->size(), QSize(scaling::Coordinate(669, ratio), scaling::Coordinate(711, ratio)));
@@ -183,12 +189,18 @@ private slots:
         QTest::addColumn<int>("code");  // -1: the window opens
         QTest::addColumn<QString>("out");
         QTest::addColumn<QString>("error");
-        QTest::newRow("none") << QStringList{"velmora"} << -1 << "" << "";
-        QTest::newRow("--help") << QStringList{"velmora", "--help"} << 0 << "Usage: velmora [options]" << "";
-        QTest::newRow("-h") << QStringList{"velmora", "-h"} << 0 << "--version" << "";
-        QTest::newRow("--version") << QStringList{"velmora", "--version"} << 0 << "velmora " VELMORA_VERSION "\n" << "";
-        QTest::newRow("unknown option") << QStringList{"velmora", "--bogus"} << 2 << "" << "Unknown option 'bogus'";
-        QTest::newRow("an argument") << QStringList{"velmora", "book.txt"} << 2 << "" << "book.txt";
+        QTest::newRow("none") << QStringList{"velmora"} << -1 << ""
+                              << "";
+        QTest::newRow("--help") << QStringList{"velmora", "--help"} << 0 << "Usage: velmora [options]"
+                                << "";
+        QTest::newRow("-h") << QStringList{"velmora", "-h"} << 0 << "--version"
+                            << "";
+        QTest::newRow("--version") << QStringList{"velmora", "--version"} << 0 << "velmora " VELMORA_VERSION "\n"
+                                   << "";
+        QTest::newRow("unknown option") << QStringList{"velmora", "--bogus"} << 2 << ""
+                                        << "Unknown option 'bogus'";
+        QTest::newRow("an argument") << QStringList{"velmora", "book.txt"} << 2 << ""
+                                     << "book.txt";
     }
     void commandLine() {
         QFETCH(QStringList, arguments);
@@ -209,8 +221,8 @@ private slots:
     void everyButtonDoesItsWork_data() {
         QTest::addColumn<QString>("button");
         QTest::addColumn<int>("key");  // 0: a click of the mouse
-        for (const char* name : {"ButtonPaste", "ButtonClear", "ButtonConvert", "Help", "ButtonCopy", "Clean", "Spaces",
-                                 "ButtonQuit"}) {
+        for (const char* name :
+             {"ButtonPaste", "ButtonClear", "ButtonConvert", "Help", "ButtonCopy", "Clean", "Spaces", "ButtonQuit"}) {
             QTest::addRow("%s clicked", name) << QString(name) << 0;
         }
         QTest::newRow("Convert, Enter") << "ButtonConvert" << int(Qt::Key_Return);
@@ -236,9 +248,11 @@ private slots:
                 return;
             }
             target->setFocus();
-            QTest::keyClick(target, static_cast<Qt::Key>(key), key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+            QTest::keyClick(target, static_cast<Qt::Key>(key),
+                            key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
         };
-        const std::map<QString, std::pair<QString, QString>> texts = {  // the input and output afterwards
+        const std::map<QString, std::pair<QString, QString>> texts = {
+            // the input and output afterwards
             {"ButtonPaste", {U("ἦν\r\nὁ"), U("")}},
             {"ButtonClear", {U(""), U("ΘΕΟΣ,  ΛΟΓΟΣ\r\nΦΩΣ")}},
             {"ButtonConvert", {U("ἀρχή, λόγος"), U("ΑΡΧΗ, ΛΟΓΟΣ")}},
@@ -257,7 +271,8 @@ private slots:
             return;
         }
         bool helpShown = false;
-        if (button == "Help") WhenDialogOpens([&](QMessageBox* box) { helpShown = box->text().startsWith("Convert ="); });
+        if (button == "Help")
+            WhenDialogOpens([&](QMessageBox* box) { helpShown = box->text().startsWith("Convert ="); });
         press();
         QCOMPARE(Text(input), texts.at(button).first);
         QCOMPARE(Text(output), texts.at(button).second);
@@ -273,10 +288,12 @@ private slots:
         QTest::addColumn<QString>("converted");
         QTest::addColumn<QString>("copied");
         QTest::newRow("accents written apart")
-            << QString::fromUtf8("\u0395\u0313\u03BD \u03B1\u0313\u03C1\u03C7\u03B7\u0342\u0345 \u03B7\u0342\u03BD "
-                                 "\u03BF\u0314 \u03BB\u03BF\u0301\u03B3\u03BF\u03C2")
+            << QString::fromUtf8(
+                   "\u0395\u0313\u03BD \u03B1\u0313\u03C1\u03C7\u03B7\u0342\u0345 \u03B7\u0342\u03BD "
+                   "\u03BF\u0314 \u03BB\u03BF\u0301\u03B3\u03BF\u03C2")
             << U("ΕΝ ΑΡΧΗ ΗΝ Ο ΛΟΓΟΣ") << U("ΕΝ ΑΡΧΗ ΗΝ Ο ΛΟΓΟΣ");
-        QTest::newRow("printed letter forms") << U("ϲοφία ϑεός ἐϐόηϲε.") << U("ΣΟΦΙΑ ΘΕΟΣ ΕΒΟΗΣΕ.") << U("ΣΟΦΙΑ ΘΕΟΣ ΕΒΟΗΣΕ");
+        QTest::newRow("printed letter forms")
+            << U("ϲοφία ϑεός ἐϐόηϲε.") << U("ΣΟΦΙΑ ΘΕΟΣ ΕΒΟΗΣΕ.") << U("ΣΟΦΙΑ ΘΕΟΣ ΕΒΟΗΣΕ");
         QTest::newRow("Latin written apart") << U("Cafe\u0301, λόγος") << U("Cafe\u0301, ΛΟΓΟΣ") << U("ΛΟΓΟΣ");
     }
     void greekAsUsersPasteIt() {
@@ -285,9 +302,11 @@ private slots:
         QFETCH(QString, copied);
         Activate();
         SetClipboard(pasted);
-        for (const char* name : {"ButtonPaste", "ButtonConvert"}) QTest::mouseClick(form_->findChild<TButton*>(name), Qt::LeftButton);
+        for (const char* name : {"ButtonPaste", "ButtonConvert"})
+            QTest::mouseClick(form_->findChild<TButton*>(name), Qt::LeftButton);
         QCOMPARE(Text(form_->MemoUncial), converted);
-        for (const char* name : {"Clean", "Spaces", "ButtonCopy"}) QTest::mouseClick(form_->findChild<TButton*>(name), Qt::LeftButton);
+        for (const char* name : {"Clean", "Spaces", "ButtonCopy"})
+            QTest::mouseClick(form_->findChild<TButton*>(name), Qt::LeftButton);
         QCOMPARE(ClipboardText(), copied);
     }
 
@@ -312,17 +331,18 @@ private slots:
         row("typed before a button, all of it", "type:in:λόγος paste:ἀρχή focus:in ^Z ^Z", "", "");
         row("redo keeps what was typed", "type:in:ἀρχή click:ButtonConvert type:out:_xyz focus:out ^Z ^Z ^Y ^Y ^Y",
             "ἀρχή", "ΑΡΧΗ xyz");
-        row("one Ctrl+Z takes back a Paste in both areas",
-            "type:in:αβγ click:ButtonConvert paste:ἀρχή ^Z", "αβγ", "ΑΒΓ");
+        row("one Ctrl+Z takes back a Paste in both areas", "type:in:αβγ click:ButtonConvert paste:ἀρχή ^Z", "αβγ",
+            "ΑΒΓ");
         row("and Ctrl+Y does it again", "type:in:αβγ click:ButtonConvert paste:ἀρχή ^Z ^Y", "ἀρχή", "");
-        row("a Paste then its Ctrl+Z in the input", "type:in:αβγ click:ButtonConvert paste:ἀρχή focus:in ^Z", "αβγ", "");
+        row("a Paste then its Ctrl+Z in the input", "type:in:αβγ click:ButtonConvert paste:ἀρχή focus:in ^Z", "αβγ",
+            "");
         row("Clear, Ctrl+Z on its button", "type:out:x type:in:αβ click:ButtonClear ^Z", "αβ", "x");
-        row("Clean and Spaces, back and forth",
-            "type:in:α,__β click:ButtonConvert click:Clean click:Spaces ^Z ^Z", "α,  β", "Α,  Β");
-        row("Clean and Spaces, forth again",
-            "type:in:α,__β click:ButtonConvert click:Clean click:Spaces ^Z ^Z ^Y", "α,  β", "Α   Β");
-        row("a button's Ctrl+Z goes on into the typing before it",
-            "click:ButtonConvert type:out:ab click:Spaces ^Z", "", "");
+        row("Clean and Spaces, back and forth", "type:in:α,__β click:ButtonConvert click:Clean click:Spaces ^Z ^Z",
+            "α,  β", "Α,  Β");
+        row("Clean and Spaces, forth again", "type:in:α,__β click:ButtonConvert click:Clean click:Spaces ^Z ^Z ^Y",
+            "α,  β", "Α   Β");
+        row("a button's Ctrl+Z goes on into the typing before it", "click:ButtonConvert type:out:ab click:Spaces ^Z",
+            "", "");
         row("typing after Undo ends the redo", "type:in:ab focus:in ^Z type:in:c ^Y", "c", "");
         row("typing is undone a word at a time", "type:in:ab_cd focus:in ^Z", "ab", "");
         row("two words, all of it", "type:in:ab_cd focus:in ^Z ^Z", "", "");
@@ -330,8 +350,7 @@ private slots:
         row("and comes back as one", "type:in:abc bs bs ^Z", "abc", "");
         row("a line break typed", "type:in:a enter type:in:b", "a\r\nb", "");
         row("a line break undone", "type:in:a enter type:in:b ^Z ^Z", "a", "");
-        row("the context menu walks the same history",
-            "type:in:αβ click:ButtonConvert menu:undo:out", "αβ", "");
+        row("the context menu walks the same history", "type:in:αβ click:ButtonConvert menu:undo:out", "αβ", "");
         row("the context menu's Redo", "type:in:αβ click:ButtonConvert menu:undo:out menu:redo:out", "αβ", "ΑΒ");
         row("Undo with nothing to undo", "^Z focus:in ^Z focus:out ^Y", "", "");
     }
@@ -386,7 +405,8 @@ private slots:
         TMemo* output = form_->MemoUncial;
         auto enabled = [output] {
             std::unique_ptr<QMenu> menu(output->CreateContextMenu());
-            return std::pair(MenuAction(menu.get(), "edit-undo")->isEnabled(), MenuAction(menu.get(), "edit-redo")->isEnabled());
+            return std::pair(MenuAction(menu.get(), "edit-undo")->isEnabled(),
+                             MenuAction(menu.get(), "edit-redo")->isEnabled());
         };
         QCOMPARE(enabled(), std::pair(false, false));
         form_->MemoAccented->WriteText("α");
@@ -433,7 +453,8 @@ private slots:
     void historyKeepsWithinItsBudget() {
         TMemo* memo = form_->MemoUncial;
         const int texts = 45;
-        for (int i = 0; i < texts; ++i) memo->WriteText(std::string(1 << 20, static_cast<char>('A' + i % 26)) + std::to_string(i));
+        for (int i = 0; i < texts; ++i)
+            memo->WriteText(std::string(1 << 20, static_cast<char>('A' + i % 26)) + std::to_string(i));
         QVERIFY(memo->HistoryBytes() <= (64u << 20));
         int steps = 0;
         while (memo->CanUndo()) {
@@ -485,8 +506,8 @@ private slots:
         QTest::keyClick(memo, Qt::Key_Backspace);
         QTest::keyClick(memo, Qt::Key_Backspace);
         expected = line;
-        expected.erase(velmora::OffsetOfCodePoint(line, boundary - 1), velmora::OffsetOfCodePoint(line, boundary + 1) -
-                                                                          velmora::OffsetOfCodePoint(line, boundary - 1));
+        expected.erase(velmora::OffsetOfCodePoint(line, boundary - 1),
+                       velmora::OffsetOfCodePoint(line, boundary + 1) - velmora::OffsetOfCodePoint(line, boundary - 1));
         QCOMPARE(memo->ReadText(), expected);
         QTest::keyClick(memo, Qt::Key_Z, Qt::ControlModifier);  // one character on each side of the boundary
         QTest::keyClick(memo, Qt::Key_Z, Qt::ControlModifier);
@@ -594,9 +615,9 @@ private slots:
         }
         // The one face that draws the text areas, and the Help box, on this platform, has
         // every letter itself, so that no letter is drawn in a face of the system's choosing.
-        const std::pair<const char*, QFont> fonts[] = {
-            {"The input area", form_->MemoAccented->font()}, {"The output area", form_->MemoUncial->font()},
-            {"The Help box", QApplication::font("QMessageBox")}};
+        const std::pair<const char*, QFont> fonts[] = {{"The input area", form_->MemoAccented->font()},
+                                                       {"The output area", form_->MemoUncial->font()},
+                                                       {"The Help box", QApplication::font("QMessageBox")}};
         for (const auto& [what, font] : fonts) {
             QFont face(QFontInfo(font).family());
             face.setStyleStrategy(QFont::NoFontMerging);
@@ -640,7 +661,7 @@ private slots:
         QCOMPARE(scaling::Coordinate(5, 1.5), 8);  // 7.5
         QCOMPARE(scaling::Coordinate(669, 0.8), 535);
         QCOMPARE(scaling::FontHeight(18, 100, 120), 15);
-        QCOMPARE(scaling::FontHeight(5, 180, 120), 8);  // 7.5: halves away from zero
+        QCOMPARE(scaling::FontHeight(5, 180, 120), 8);   // 7.5: halves away from zero
         QCOMPARE(scaling::FontHeight(7, 180, 120), 11);  // 10.5
     }
 
@@ -670,13 +691,17 @@ private slots:
         SetClipboard(QString::fromUtf8("Ἐν ἀρχῇ ἦν ὁ λόγος, καὶ ὁ λόγος ἦν πρὸς τὸν θεόν·\nκαὶ θεὸς ἦν ὁ λόγος."));
         form_->ButtonPasteClick();
         form_->ButtonConvertClick();
-        QCOMPARE(Text(form_->MemoUncial), U("ΕΝ ΑΡΧΗ ΗΝ Ο ΛΟΓΟΣ, ΚΑΙ Ο ΛΟΓΟΣ ΗΝ ΠΡΟΣ ΤΟΝ ΘΕΟΝ·\r\nΚΑΙ ΘΕΟΣ ΗΝ Ο ΛΟΓΟΣ."));
+        QCOMPARE(Text(form_->MemoUncial),
+                 U("ΕΝ ΑΡΧΗ ΗΝ Ο ΛΟΓΟΣ, ΚΑΙ Ο ΛΟΓΟΣ ΗΝ ΠΡΟΣ ΤΟΝ ΘΕΟΝ·\r\nΚΑΙ ΘΕΟΣ ΗΝ Ο ΛΟΓΟΣ."));
         form_->CleanClick();
-        QCOMPARE(Text(form_->MemoUncial), U("ΕΝ ΑΡΧΗ ΗΝ Ο ΛΟΓΟΣ  ΚΑΙ Ο ΛΟΓΟΣ ΗΝ ΠΡΟΣ ΤΟΝ ΘΕΟΝ \r\n ΚΑΙ ΘΕΟΣ ΗΝ Ο ΛΟΓΟΣ"));
+        QCOMPARE(Text(form_->MemoUncial),
+                 U("ΕΝ ΑΡΧΗ ΗΝ Ο ΛΟΓΟΣ  ΚΑΙ Ο ΛΟΓΟΣ ΗΝ ΠΡΟΣ ΤΟΝ ΘΕΟΝ \r\n ΚΑΙ ΘΕΟΣ ΗΝ Ο ΛΟΓΟΣ"));
         form_->SpacesClick();
-        QCOMPARE(Text(form_->MemoUncial), U("ΕΝ ΑΡΧΗ ΗΝ Ο ΛΟΓΟΣ ΚΑΙ Ο ΛΟΓΟΣ ΗΝ ΠΡΟΣ ΤΟΝ ΘΕΟΝ \r\n ΚΑΙ ΘΕΟΣ ΗΝ Ο ΛΟΓΟΣ"));
+        QCOMPARE(Text(form_->MemoUncial),
+                 U("ΕΝ ΑΡΧΗ ΗΝ Ο ΛΟΓΟΣ ΚΑΙ Ο ΛΟΓΟΣ ΗΝ ΠΡΟΣ ΤΟΝ ΘΕΟΝ \r\n ΚΑΙ ΘΕΟΣ ΗΝ Ο ΛΟΓΟΣ"));
         form_->ButtonCopyClick();
-        QCOMPARE(ClipboardText(), QString::fromUtf8("ΕΝ ΑΡΧΗ ΗΝ Ο ΛΟΓΟΣ ΚΑΙ Ο ΛΟΓΟΣ ΗΝ ΠΡΟΣ ΤΟΝ ΘΕΟΝ \n ΚΑΙ ΘΕΟΣ ΗΝ Ο ΛΟΓΟΣ"));
+        QCOMPARE(ClipboardText(),
+                 QString::fromUtf8("ΕΝ ΑΡΧΗ ΗΝ Ο ΛΟΓΟΣ ΚΑΙ Ο ΛΟΓΟΣ ΗΝ ΠΡΟΣ ΤΟΝ ΘΕΟΝ \n ΚΑΙ ΘΕΟΣ ΗΝ Ο ΛΟΓΟΣ"));
     }
 
     void cleanWorksOnWhatTheOutputHolds() {
@@ -698,7 +723,8 @@ private slots:
         PutUnicodeText(L"\u1f00\u03c1\u03c7\u1fc7\nx\r\n\u03bb\u1f79\u03b3\u03bf\u03c2\r\u03b8\u03b5\u1f79\u03bd");
         form_->ButtonPasteClick();
         QCOMPARE(Text(form_->MemoAccented),
-                 QString::fromWCharArray(L"\u1f00\u03c1\u03c7\u1fc7\r\nx\r\n\u03bb\u1f79\u03b3\u03bf\u03c2\r\n\u03b8\u03b5\u1f79\u03bd"));
+                 QString::fromWCharArray(
+                     L"\u1f00\u03c1\u03c7\u1fc7\r\nx\r\n\u03bb\u1f79\u03b3\u03bf\u03c2\r\n\u03b8\u03b5\u1f79\u03bd"));
         form_->ButtonConvertClick();
         form_->CleanClick();
         form_->ButtonCopyClick();

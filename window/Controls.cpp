@@ -10,9 +10,9 @@
 
 #include <algorithm>
 
-#include "window/QtText.h"
 #include "conversion/text_operations.h"
 #include "conversion/utf8.h"
+#include "window/QtText.h"
 
 void TButton::keyPressEvent(QKeyEvent* event) {
     const auto modifiers = event->modifiers() & ~Qt::KeypadModifier;
@@ -394,7 +394,8 @@ void TMemo::OnContentsChange(int position, int removed, int added) {
     if (count == last - first + 1) {
         std::move(lines.begin(), lines.end(), from);
     } else {
-        lines_.insert(lines_.erase(from, to), std::make_move_iterator(lines.begin()), std::make_move_iterator(lines.end()));
+        lines_.insert(lines_.erase(from, to), std::make_move_iterator(lines.begin()),
+                      std::make_move_iterator(lines.end()));
     }
     for (std::size_t i = first + count; i < lines_.size(); ++i) lines_[i].start += added - removed;
 
@@ -408,7 +409,8 @@ void TMemo::OnContentsChange(int position, int removed, int added) {
         bool joined = false;
         if (top.typing && !top.whole && plain && !top.inserted.contains(BlockBreak)) {
             const std::size_t bytes = top.Bytes();
-            if (removedText.isEmpty() && !inserted.isEmpty() && top.removed.isEmpty() && position == top.position + top.inserted.size() &&
+            if (removedText.isEmpty() && !inserted.isEmpty() && top.removed.isEmpty() &&
+                position == top.position + top.inserted.size() &&
                 !(inserted.front().isSpace() && !top.inserted.back().isSpace())) {
                 top.inserted += inserted;
                 joined = true;
@@ -426,8 +428,16 @@ void TMemo::OnContentsChange(int position, int removed, int added) {
             }
         }
     }
-    Step step{NewOrder(), false, position, std::move(removedText), inserted, std::move(removedKinds),
-              std::move(insertedKinds), view_, View{}, typing};
+    Step step{NewOrder(),
+              false,
+              position,
+              std::move(removedText),
+              inserted,
+              std::move(removedKinds),
+              std::move(insertedKinds),
+              view_,
+              View{},
+              typing};
     step.before.scroll = verticalScrollBar()->value();
     Record(std::move(step), units_);
     joinTyping_ = typing;
@@ -500,8 +510,10 @@ void TMemo::Walk(std::deque<Step>& from, std::deque<Step>& to, bool back) {
         cursor.setPosition(step.position);
         cursor.setPosition(step.position + static_cast<int>(now.size()), QTextCursor::KeepAnchor);
         pendingKinds_ = back ? &step.removedKinds : &step.insertedKinds;
-        if (then.isEmpty()) cursor.removeSelectedText();
-        else cursor.insertText(then);
+        if (then.isEmpty())
+            cursor.removeSelectedText();
+        else
+            cursor.insertText(then);
         pendingKinds_ = nullptr;
     }
     walking_ = changing_ = false;
@@ -637,8 +649,10 @@ void TMemo::ReplaceSelection(std::string_view replacement) {
     cursor.setPosition(documentStart);
     cursor.setPosition(documentEnd, QTextCursor::KeepAnchor);
     pendingKinds_ = &kinds;
-    if (content.isEmpty()) cursor.removeSelectedText();
-    else cursor.insertText(content);
+    if (content.isEmpty())
+        cursor.removeSelectedText();
+    else
+        cursor.insertText(content);
     pendingKinds_ = nullptr;
     changing_ = false;
 
@@ -688,7 +702,8 @@ void TMemo::keyPressEvent(QKeyEvent* event) {
         if (atStart && (key == Qt::Key_Left || (key == Qt::Key_Backspace && !cursor.hasSelection()))) step = -1;
         if (atEnd && (key == Qt::Key_Right || (key == Qt::Key_Delete && !cursor.hasSelection()))) step = 1;
         if (step) {
-            cursor.setPosition(position + step, key == Qt::Key_Left || key == Qt::Key_Right ? mode : QTextCursor::MoveAnchor);
+            cursor.setPosition(position + step,
+                               key == Qt::Key_Left || key == Qt::Key_Right ? mode : QTextCursor::MoveAnchor);
             setTextCursor(cursor);
         }
     }

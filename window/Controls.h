@@ -109,8 +109,8 @@ private:
     };
     struct Step {
         std::uint64_t order;
-        bool whole;  // a WriteText: `removed` and `removedKinds` hold the other whole text
-        int position;  // in the document
+        bool whole;                 // a WriteText: `removed` and `removedKinds` hold the other whole text
+        int position;               // in the document
         QString removed, inserted;  // as the document's raw text: U+2029 for each block break
         std::vector<BreakKind> removedKinds, insertedKinds;
         View before, after;
@@ -164,11 +164,11 @@ private:
     bool changing_ = false;  // the area itself is changing the document or its cursor
     bool loading_ = false;   // the document is being filled anew: the lines are set apart
     const std::vector<BreakKind>* pendingKinds_ = nullptr;  // of the breaks the area inserts
-    bool selectionFromDocument_ = false;  // the user moved the cursor since the selection was set
-    bool walking_ = false;     // Undo or Redo is changing the document
-    bool joinTyping_ = false;  // the caret has stayed where the last typed step ended
-    int typingEnd_ = -1;       // where the caret stands after the last typed change
+    bool selectionFromDocument_ = false;                    // the user moved the cursor since the selection was set
+    bool walking_ = false;                                  // Undo or Redo is changing the document
+    bool joinTyping_ = false;                               // the caret has stayed where the last typed step ended
+    int typingEnd_ = -1;                                    // where the caret stands after the last typed change
     std::size_t historyBytes_ = 0;
     std::size_t units_ = 0;  // of the document: the lines and one for each break
-    View view_;  // the caret and scroll position before the next change
+    View view_;              // the caret and scroll position before the next change
 };

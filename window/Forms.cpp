@@ -27,9 +27,9 @@
 #include <xcb/xcb.h>
 #endif
 
-#include "window/QtText.h"
 #include "conversion/letters.h"
 #include "conversion/text_operations.h"
+#include "window/QtText.h"
 
 TApplication* Application = nullptr;
 
@@ -148,7 +148,9 @@ int argumentCount = 1;
 char* arguments[] = {programName, nullptr};
 #endif
 
-bool IsInstalledWithEveryLetter(const QString& family) { return QFontDatabase::hasFamily(family) && HasEveryLetter(family); }
+bool IsInstalledWithEveryLetter(const QString& family) {
+    return QFontDatabase::hasFamily(family) && HasEveryLetter(family);
+}
 
 // Installed faces that show every letter of the table and its capital, in the order of
 // preference, for where the faces the window asks for are missing. On Windows, Segoe UI
@@ -157,9 +159,11 @@ bool IsInstalledWithEveryLetter(const QString& family) { return QFontDatabase::h
 QStringList GreekFaces() {
     QStringList faces = {
 #if defined(Q_OS_WIN)
-        QStringLiteral("Segoe UI"), QStringLiteral("Palatino Linotype"),
+        QStringLiteral("Segoe UI"),
+        QStringLiteral("Palatino Linotype"),
 #endif
-        QStringLiteral("DejaVu Sans")};
+        QStringLiteral("DejaVu Sans")
+    };
     faces.removeIf([](const QString& family) { return !IsInstalledWithEveryLetter(family); });
     return faces;
 }
@@ -171,7 +175,8 @@ bool HasEveryLetter(const QString& family) {
     font.setStyleStrategy(QFont::NoFontMerging);
     const QFontMetrics metrics(font);
     for (int k = 1; k <= velmora::LetterCount; ++k) {
-        if (!metrics.inFontUcs4(velmora::AccentedLetters.CodePoint(k)) || !metrics.inFontUcs4(velmora::UncialLetters.CodePoint(k)))
+        if (!metrics.inFontUcs4(velmora::AccentedLetters.CodePoint(k)) ||
+            !metrics.inFontUcs4(velmora::UncialLetters.CodePoint(k)))
             return false;
     }
     return true;
@@ -188,7 +193,8 @@ TApplication::TApplication() {
     // work on the text.
     mallopt(M_MMAP_THRESHOLD, 1 << 20);
 #endif
-    if (const double factor = qEnvironmentVariable("QT_SCALE_FACTOR").toDouble(); factor > 0) globalScaleFactor = factor;
+    if (const double factor = qEnvironmentVariable("QT_SCALE_FACTOR").toDouble(); factor > 0)
+        globalScaleFactor = factor;
     qunsetenv("QT_SCALE_FACTOR");
     qunsetenv("QT_SCREEN_SCALE_FACTORS");
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
@@ -198,7 +204,8 @@ TApplication::TApplication() {
     const QStringList faces = GreekFaces();
     QFont::insertSubstitutions("Verdana", faces);
     const QString arialUnicode = QStringLiteral("Arial Unicode MS");
-    QFont::insertSubstitutions("@Arial Unicode MS", IsInstalledWithEveryLetter(arialUnicode) ? QStringList{arialUnicode} + faces : faces);
+    QFont::insertSubstitutions("@Arial Unicode MS",
+                               IsInstalledWithEveryLetter(arialUnicode) ? QStringList{arialUnicode} + faces : faces);
     // The message box is drawn in the system's face for messages; where that lacks a letter
     // (under Wine, for one), in the first face that has them all.
     QFont messageFont = QApplication::font("QMessageBox");
@@ -230,8 +237,8 @@ std::optional<int> TApplication::CommandLine(const QStringList& arguments, std::
         return 2;
     }
     if (!parser.positionalArguments().isEmpty()) {
-        error = ToUtf8(name + ": no arguments are taken: " + parser.positionalArguments().join(' ') + "\nTry '" +
-                       name + " --help'.\n");
+        error = ToUtf8(name + ": no arguments are taken: " + parser.positionalArguments().join(' ') + "\nTry '" + name +
+                       " --help'.\n");
         return 2;
     }
     if (parser.isSet(help)) {
@@ -372,7 +379,8 @@ void ReleaseFreeMemory() {
 void ShowMessage(QWidget* owner, std::string_view text) {
     // Every line break, LF CR as well, as a single LF: the line break of Qt's.
     std::string lines(text);
-    for (std::size_t at = lines.find("\n\r"); at != std::string::npos; at = lines.find("\n\r", at + 1)) lines.erase(at + 1, 1);
+    for (std::size_t at = lines.find("\n\r"); at != std::string::npos; at = lines.find("\n\r", at + 1))
+        lines.erase(at + 1, 1);
     lines = velmora::NormalizeLineBreaks(lines);
     std::erase(lines, '\r');
     QMessageBox box(owner);

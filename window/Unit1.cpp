@@ -14,7 +14,8 @@ const char* const HelpText =
     "Clean = remove punctuation and non-Greek text.\r"
     "Spaces = replace multiple spaces with a single space.\r"
     "Note: There are 300 upper and lower case Greek characters.\r"
-    "Velmora is free to use, copy and share, without warranty. Contact: velmora@example.org. Released 15 December 2026.";
+    "Velmora is free to use, copy and share, without warranty. Contact: velmora@example.org. Released 15 December "
+    "2026.";
 
 TForm1::TForm1(QWidget* parent) : TForm(parent), description_(std::make_unique<Ui::TForm1>()) {
     description_->setupUi(this);
@@ -35,7 +36,8 @@ TForm1::TForm1(QWidget* parent) : TForm(parent), description_(std::make_unique<U
     undo->setKeys(QKeySequence::Undo);
     connect(undo, &QShortcut::activated, this, &TForm1::UndoLastChange);
     QList<QKeySequence> redoKeys = QKeySequence::keyBindings(QKeySequence::Redo);
-    for (const QKeySequence& keys : {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)}) {
+    for (const QKeySequence& keys :
+         {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)}) {
         if (!redoKeys.contains(keys)) redoKeys << keys;
     }
     auto* redo = new QShortcut(this);
@@ -77,8 +79,9 @@ void TForm1::ButtonPasteClick() {
             return;
         }
     }
-    ShowMessage(this, "The clipboard could not be read: the program that holds it did not answer.\n"
-                      "Both text areas are as they were.");
+    ShowMessage(this,
+                "The clipboard could not be read: the program that holds it did not answer.\n"
+                "Both text areas are as they were.");
 }
 
 void TForm1::ButtonClearClick() {

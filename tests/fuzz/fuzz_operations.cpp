@@ -47,8 +47,10 @@ bool OnlyLettersSpacesAndCrLf(std::string_view text) {
             const std::size_t length = velmora::WellFormedPrefix(text.substr(i));
             if (length == 0) return false;
             const std::string_view character = text.substr(i, length);
-            if (velmora::FindLetter(character)) afterLetter = true;
-            else if (!afterLetter || !velmora::Attaches(velmora::DecodeUtf8(character))) return false;
+            if (velmora::FindLetter(character))
+                afterLetter = true;
+            else if (!afterLetter || !velmora::Attaches(velmora::DecodeUtf8(character)))
+                return false;
             i += length;
         }
     }
@@ -132,7 +134,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (bad != std::string_view::npos) {
         Require(invalid && *invalid == bad, "the reader finds the first ill-formed byte");
     } else {
-        std::string whole = velmora::SpacesCollapsed(velmora::Cleaned(velmora::Converted(velmora::NormalizeLineBreaks(raw))));
+        std::string whole =
+            velmora::SpacesCollapsed(velmora::Cleaned(velmora::Converted(velmora::NormalizeLineBreaks(raw))));
         std::erase(whole, '\r');
         Require(!invalid && streamed == whole, "streaming gives the whole-text result");
     }
