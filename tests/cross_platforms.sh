@@ -96,7 +96,8 @@ for target in "${targets[@]}"; do
   flags=()
   [ "$target" = windows ] && flags+=(-DCMAKE_EXE_LINKER_FLAGS=-static)  # one .exe, no DLLs to find
   cmake -S . -B "build-cross/$target" -G Ninja --toolchain "$(toolchain "$target")" -DCMAKE_BUILD_TYPE=Release \
-    -DVELMORA_WINDOW=OFF -DVELMORA_BENCH=OFF -DVELMORA_FIND_ROOT_PATH="$(googletest "$target")" "${flags[@]}" > /dev/null
+    -DVELMORA_WINDOW=OFF -DVELMORA_BENCH=OFF -DVELMORA_WERROR=ON -DVELMORA_FIND_ROOT_PATH="$(googletest "$target")" \
+    "${flags[@]}" > /dev/null
   if ! cmake --build "build-cross/$target" -j "$jobs" --target velmora-cli conversion_tests > "build-cross/$target.log" 2>&1; then
     cat "build-cross/$target.log"
     exit 1

@@ -758,6 +758,7 @@ private slots:
         QCOMPARE(lines[1], QString("Clean = remove punctuation and non-Greek text."));
         QCOMPARE(lines[2], QString("Spaces = replace multiple spaces with a single space."));
         QCOMPARE(lines[3], QString("Note: There are 300 upper and lower case Greek characters."));
+        QVERIFY(lines[4].startsWith("Velmora " VELMORA_VERSION " is free to use"));
         QVERIFY(!text.contains('\r'));
         // Enter presses OK as well, and the close box dismisses it too.
         for (const int key : {int(Qt::Key_Return), 0}) {

@@ -14,8 +14,9 @@ const char* const HelpText =
     "Clean = remove punctuation and non-Greek text.\r"
     "Spaces = replace multiple spaces with a single space.\r"
     "Note: There are 300 upper and lower case Greek characters.\r"
-    "Velmora is free to use, copy and share, without warranty. Contact: velmora@example.org. Released 15 December "
-    "2026.";
+    "Velmora " VELMORA_VERSION
+    " is free to use, copy and share, without warranty. Contact: velmora@example.org. "
+    "Released " VELMORA_RELEASE_DATE ".";
 
 TForm1::TForm1(QWidget* parent) : TForm(parent), description_(std::make_unique<Ui::TForm1>()) {
     description_->setupUi(this);
