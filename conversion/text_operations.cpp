@@ -1,5 +1,7 @@
 #include "conversion/text_operations.h"
 
+#include <algorithm>
+
 #include "conversion/text_stages.h"
 #include "conversion/utf8.h"
 
@@ -7,11 +9,18 @@ namespace velmora {
 
 namespace {
 
-// What `stage` makes of the whole of `text`.
+// What `stage` makes of the whole of `text`, given to it in pieces of about a megabyte cut
+// between characters, so that what a stage keeps of a piece (Clean maps each first) stays small.
 TextBuffer Whole(TextStage&& stage, std::string_view text) {
+    constexpr std::size_t PieceSize = 1 << 20;
     TextBuffer result;
     result.Reserve(text.size() + text.size() / 8 + 64);  // Clean may add an LF after each CR
-    stage.Feed(text, result);
+    while (!text.empty()) {
+        std::size_t cut = std::min(text.size(), PieceSize);
+        while (cut < text.size() && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) ++cut;
+        stage.Feed(text.substr(0, cut), result);
+        text.remove_prefix(cut);
+    }
     stage.Finish(result);
     return result;
 }
@@ -41,20 +50,27 @@ std::string Cleaned(std::string_view text) { return std::string(Whole(Cleaner(Li
 
 std::string SpacesCollapsed(std::string_view text) { return std::string(Whole(SpaceCollapser(), text)); }
 
-// The areas take their results as they are made, without a copy: a book's text is tens of
-// megabytes.
+// The areas take their results as they are made, without a copy, and the text read from an
+// area goes before the result is written: a book's text is tens of megabytes.
 
 void ConvertText(const TextArea& input, TextArea& output) {
-    const std::string text = input.ReadText();
-    if (HasOnlyCrLfLineBreaks(text)) {
-        output.WriteText(Whole(LetterConverter(), text));
-    } else {
-        output.WriteText(Whole(LetterConverter(), NormalizeLineBreaks(text)));
+    TextBuffer converted;
+    {
+        const std::string text = input.ReadText();
+        converted = HasOnlyCrLfLineBreaks(text) ? Whole(LetterConverter(), text)
+                                                : Whole(LetterConverter(), NormalizeLineBreaks(text));
     }
+    output.WriteText(converted);
 }
 
-void CleanText(TextArea& output) { output.WriteText(Whole(Cleaner(LineBreak::CrLf), output.ReadText())); }
+void CleanText(TextArea& output) {
+    TextBuffer cleaned = Whole(Cleaner(LineBreak::CrLf), output.ReadText());
+    output.WriteText(cleaned);
+}
 
-void CollapseSpaces(TextArea& output) { output.WriteText(Whole(SpaceCollapser(), output.ReadText())); }
+void CollapseSpaces(TextArea& output) {
+    TextBuffer collapsed = Whole(SpaceCollapser(), output.ReadText());
+    output.WriteText(collapsed);
+}
 
 }  // namespace velmora
