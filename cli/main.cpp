@@ -39,10 +39,13 @@ constexpr std::string_view Help =
     "Line breaks of any kind (CR LF, CR, LF) count as line breaks. The text streams\n"
     "through in pieces, so a corpus of any size takes a few megabytes of memory.\n"
     "\n"
+    "VELMORA_CPU=plain, avx2, avx512 or neon in the environment picks the code path;\n"
+    "unset, the best the processor has. One it lacks is a wrong command line.\n"
+    "\n"
     "Exit status: 0 on success, 1 when a file cannot be read or written or is not\n"
     "UTF-8 (the message gives the offset of the first bad byte, counted from 0),\n"
-    "2 for a wrong command line. On an error, standard output holds the result up to\n"
-    "that point; OUTPUT is left as it was.\n";
+    "2 for a wrong command line or VELMORA_CPU. On an error, standard output holds\n"
+    "the result up to that point; OUTPUT is left as it was.\n";
 
 using velmora::Operation;
 
