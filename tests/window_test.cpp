@@ -449,7 +449,22 @@ private slots:
         QCOMPARE(output->verticalScrollBar()->value(), scroll);
     }
 
-    // The history keeps within max(64 MiB, 3 x the text) and drops its oldest steps first.
+    // A button's change undone, then a key typed: the steps before it are all still there.
+    void historyKeepsItsStepsAfterAButtonIsUndone() {
+        Activate();
+        TMemo* memo = form_->MemoUncial;
+        memo->setFocus();
+        QTest::keyClicks(memo, "one two");
+        memo->WriteText(std::string(200000, 'A'));
+        memo->Undo();
+        QCOMPARE(memo->ReadText(), std::string("one two"));
+        QTest::keyClicks(memo, "x");
+        QVERIFY2(memo->HistoryBytes() < (1u << 20), qPrintable(QString::number(memo->HistoryBytes())));
+        while (memo->CanUndo()) memo->Undo();
+        QCOMPARE(memo->ReadText(), std::string());
+    }
+
+    // The history keeps within max(64 MiB, twice the text) and drops its oldest steps first.
     void historyKeepsWithinItsBudget() {
         TMemo* memo = form_->MemoUncial;
         const int texts = 45;

@@ -498,11 +498,15 @@ void TMemo::Walk(std::deque<Step>& from, std::deque<Step>& to, bool back) {
     (back ? step.after : step.before) = CurrentView();
     walking_ = changing_ = true;
     if (step.whole) {
+        // The step now keeps the text that leaves, which may be larger or smaller than the one
+        // that comes back: the history's size follows it.
+        const std::size_t kept = step.Bytes();
         std::vector<BreakKind> kinds;
         QString current = Joined(lines_, &kinds);
         Show(Split(step.removed, step.removedKinds));
         step.removed = std::move(current);
         step.removedKinds = std::move(kinds);
+        historyBytes_ = historyBytes_ - kept + step.Bytes();
     } else {
         const QString& now = back ? step.inserted : step.removed;
         const QString& then = back ? step.removed : step.inserted;
