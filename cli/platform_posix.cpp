@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 #include "cli/platform.h"
@@ -82,6 +83,14 @@ bool Output::Open(const std::string& path, std::string& reason) {
         handle_ = fd;
         owned_ = true;
         return true;
+    }
+    // A link is followed: the file it names is replaced, and the link stays a link.
+    struct stat link {};
+    if (exists && ::lstat(path_.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+        if (char* const real = ::realpath(path_.c_str(), nullptr)) {
+            path_ = real;
+            std::free(real);
+        }
     }
     const std::size_t slash = path_.rfind('/');
     std::string temporary =

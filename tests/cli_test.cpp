@@ -315,6 +315,18 @@ TEST_F(Cli, WritesOutputAndMayReplaceAnInput) {
     EXPECT_EQ(Listing(), (std::vector<std::string>{"other.txt", "text.txt"}));
 }
 
+// -o onto a link replaces the file it names; the link stays (the system's /dev/stdout, say).
+TEST_F(Cli, WritesThroughALinkAsOutput) {
+    POSIX_ONLY();
+    fs::create_directories(folder_ / "real");
+    const fs::path target = File("real/target.txt", "old"), link = folder_ / "link.txt";
+    fs::create_symlink(target, link);
+    EXPECT_EQ(Run({"-o", link.string()}, "ἦν").exit, 0);
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(ReadFile(target), "ΗΝ");
+    EXPECT_EQ(Listing(), (std::vector<std::string>{"link.txt", "real"}));
+}
+
 TEST_F(Cli, KeepsThePermissionsOfAnOutputItReplaces) {
     POSIX_ONLY();
     const fs::path text = File("text.txt", "ἦν");
