@@ -14,13 +14,21 @@ namespace velmora::kernels {
 
 namespace {
 
+thread_local bool plainOnly = false;
+
+CpuPath Path() { return plainOnly ? CpuPath::Plain : ActivePath(); }
+
 [[maybe_unused]] const Byte* const TwoByte = letters_detail::TheByteTables.twoByte.data();
 [[maybe_unused]] const Byte* const ThreeByte = letters_detail::TheByteTables.threeByte.data();
 
 }  // namespace
 
+PlainWalksOnly::PlainWalksOnly(bool on) : before_(plainOnly) { plainOnly = plainOnly || on; }
+
+PlainWalksOnly::~PlainWalksOnly() { plainOnly = before_; }
+
 Byte* Convert(const Byte* p, const Byte* end, Byte* o, walk::ConvertState& state, Breaks breaks) {
-    switch (ActivePath()) {
+    switch (Path()) {
 #if defined(VELMORA_X86_KERNELS)
         case CpuPath::Avx512: o = simd::ConvertAvx512(p, end, o, TwoByte, ThreeByte, state, breaks); break;
         case CpuPath::Avx2: o = simd::ConvertAvx2(p, end, o, TwoByte, ThreeByte, state, breaks); break;
@@ -34,7 +42,7 @@ Byte* Convert(const Byte* p, const Byte* end, Byte* o, walk::ConvertState& state
 }
 
 Byte* MapBlanks(const Byte* p, const Byte* end, Byte* o, Byte lineBreak, walk::CleanState& state, Breaks breaks) {
-    switch (ActivePath()) {
+    switch (Path()) {
 #if defined(VELMORA_X86_KERNELS)
         case CpuPath::Avx512: o = simd::MapBlanksAvx512(p, end, o, TwoByte, ThreeByte, lineBreak, state, breaks); break;
         case CpuPath::Avx2: o = simd::MapBlanksAvx2(p, end, o, TwoByte, ThreeByte, lineBreak, state, breaks); break;
@@ -48,7 +56,7 @@ Byte* MapBlanks(const Byte* p, const Byte* end, Byte* o, Byte lineBreak, walk::C
 }
 
 Byte* CollapseSpaces(const Byte* p, const Byte* end, Byte* o, walk::SpacesState& state, Breaks breaks) {
-    switch (ActivePath()) {
+    switch (Path()) {
 #if defined(VELMORA_X86_KERNELS)
         case CpuPath::Avx512: o = simd::CollapseSpacesAvx512(p, end, o, state, breaks); break;
         case CpuPath::Avx2: o = simd::CollapseSpacesAvx2(p, end, o, state, breaks); break;

@@ -14,6 +14,20 @@ using walk::Byte;
 
 inline constexpr std::size_t Slack = 64;
 
+// The vector kernels take well-formed UTF-8 for granted; bytes that are not go through the
+// plain walks, which copy each stray part as a character of its own. While one of these lives
+// with `on` true, this thread's operations use the plain walks only.
+class PlainWalksOnly {
+public:
+    explicit PlainWalksOnly(bool on);
+    ~PlainWalksOnly();
+    PlainWalksOnly(const PlainWalksOnly&) = delete;
+    PlainWalksOnly& operator=(const PlainWalksOnly&) = delete;
+
+private:
+    bool before_;
+};
+
 Byte* Convert(const Byte* p, const Byte* end, Byte* o, walk::ConvertState& state, Breaks breaks);
 Byte* MapBlanks(const Byte* p, const Byte* end, Byte* o, Byte lineBreak, walk::CleanState& state, Breaks breaks);
 Byte* CollapseSpaces(const Byte* p, const Byte* end, Byte* o, walk::SpacesState& state, Breaks breaks);

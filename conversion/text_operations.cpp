@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "conversion/kernels.h"
 #include "conversion/text_stages.h"
 #include "conversion/utf8.h"
 
@@ -13,6 +14,7 @@ namespace {
 // between characters, so that what a stage keeps of a piece (Clean maps each first) stays small.
 TextBuffer Whole(TextStage&& stage, std::string_view text) {
     constexpr std::size_t PieceSize = 1 << 20;
+    const kernels::PlainWalksOnly plain(FindInvalidUtf8(text) != std::string_view::npos);
     TextBuffer result;
     result.Reserve(text.size() + text.size() / 8 + 64);  // Clean may add an LF after each CR
     while (!text.empty()) {

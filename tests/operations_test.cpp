@@ -207,6 +207,23 @@ TEST_P(LongTexts, MarksAfterEveryLetterAtEveryPlaceOfABlock) {
     }
 }
 
+// Bytes that are not UTF-8, inside texts long enough for the vector kernels: every path
+// copies each stray part as a character of its own, as the plain walks do.
+TEST_P(LongTexts, StrayBytesAsThePlainWalksTakeThem) {
+    const std::string pad(70, 'x'), greek = "ἀρχὴ λόγου ";
+    for (const std::string bad : {"\xCF\x41", "\xE1\xCE\x91", "\xCE\xCE\x91", "\xC0\xAF", "\x80", "\xE1\xBC"}) {
+        const std::string text = pad + greek + bad + greek + pad;
+        std::string converted, cleaned;
+        {
+            testing_paths::UsingPath plain(CpuPath::Plain);
+            converted = Converted(text), cleaned = Cleaned(text);
+        }
+        EXPECT_EQ(Converted(text), converted) << testing::PrintToString(bad);
+        EXPECT_EQ(Cleaned(text), cleaned) << testing::PrintToString(bad);
+        EXPECT_NE(Converted(text).find(bad), std::string::npos) << testing::PrintToString(bad);
+    }
+}
+
 INSTANTIATE_ON_EVERY_PATH(LongTexts);
 
 // Greek as it often comes: accents written apart from their letters (decomposed, as from

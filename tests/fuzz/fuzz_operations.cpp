@@ -100,10 +100,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto paths = velmora::AvailablePaths();
     velmora::UsePath(paths[size % paths.size()]);
 
-    // Any bytes at all.
-    (void)velmora::Converted(raw);
-    (void)velmora::Cleaned(raw);
-    (void)velmora::SpacesCollapsed(raw);
+    // Any bytes at all, and the same on every path.
+    for (auto op : {&velmora::Converted, &velmora::Cleaned, &velmora::SpacesCollapsed}) {
+        const std::string result = op(raw);
+        const velmora::CpuPath path = velmora::ActivePath();
+        velmora::UsePath(velmora::CpuPath::Plain);
+        Require(op(raw) == result, "any bytes: the plain path gives the same");
+        velmora::UsePath(path);
+    }
     const std::string valid = velmora::ToValidUtf8(raw);
     Require(velmora::FindInvalidUtf8(valid) == std::string_view::npos, "ToValidUtf8 gives UTF-8");
 
