@@ -449,6 +449,17 @@ private slots:
         QCOMPARE(output->verticalScrollBar()->value(), scroll);
     }
 
+    // Shift+Enter makes a line break, as Enter does.
+    void shiftEnterBreaksTheLine() {
+        Activate();
+        TMemo* memo = form_->MemoAccented;
+        memo->setFocus();
+        QTest::keyClicks(memo, "a");
+        QTest::keyClick(memo, Qt::Key_Return, Qt::ShiftModifier);
+        QTest::keyClicks(memo, "b");
+        QCOMPARE(memo->ReadText(), std::string("a\r\nb"));
+    }
+
     // A button's change undone, then a key typed: the steps before it are all still there.
     void historyKeepsItsStepsAfterAButtonIsUndone() {
         Activate();

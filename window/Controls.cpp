@@ -690,6 +690,14 @@ void TMemo::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
+    if (event->matches(QKeySequence::InsertLineSeparator)) {
+        // Shift+Enter: Qt would type a line separator (U+2028), which shows as a new line but
+        // is no line break in the text; the user meant one.
+        QKeyEvent enter(event->type(), Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        keyPressEvent(&enter);
+        event->setAccepted(enter.isAccepted());
+        return;
+    }
     // Between the blocks of one long line there is no character: the keys that move across,
     // or delete, one character step over that boundary as if it were not there.
     const auto modifiers = event->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
