@@ -45,12 +45,17 @@ void Cleaner::AddLineBreak() {
         if (pendingLines_.count) {
             PutNumber(pendingLines_.spaces, pendingRecords_);
             PutNumber(pendingLines_.count, pendingRecords_);
-            if (pendingRecords_.size() >= keepInMemory_) {
-                // To the temporary file; should it fail, they stay in memory.
+            if (pendingRecords_.size() >= keepInMemory_ && !spillFailed_) {
+                // To the temporary file; should that fail, all that follows stays in memory, and
+                // what a failed write left in the file is not read back.
                 if (!spilled_) spilled_.reset(std::tmpfile());
                 if (spilled_ && std::fwrite(pendingRecords_.data(), 1, pendingRecords_.size(), spilled_.get()) ==
-                                    pendingRecords_.size())
+                                    pendingRecords_.size()) {
+                    spilledBytes_ += pendingRecords_.size();
                     pendingRecords_.clear();
+                } else {
+                    spillFailed_ = true;
+                }
             }
         }
         pendingLines_ = {pendingSpaces_, 1};
@@ -83,7 +88,11 @@ void Cleaner::WritePending(TextBuffer& out) {
         std::rewind(spilled_.get());
         std::string block;
         char chunk[1 << 16];
-        while (const std::size_t got = std::fread(chunk, 1, sizeof chunk, spilled_.get())) {
+        for (std::uint64_t left = spilledBytes_; left;) {
+            const std::size_t got = std::fread(
+                chunk, 1, static_cast<std::size_t>(std::min<std::uint64_t>(left, sizeof chunk)), spilled_.get());
+            if (got == 0) break;
+            left -= got;
             block.append(chunk, got);
             std::string_view rest = block;
             while (TakeRecord(rest, spaces, count)) WriteLines(spaces, count, out);
@@ -98,6 +107,8 @@ void Cleaner::WritePending(TextBuffer& out) {
 
 void Cleaner::DropPending() {
     spilled_.reset();  // a temporary file goes when it is closed
+    spilledBytes_ = 0;
+    spillFailed_ = false;
     pendingRecords_.clear();
     pendingLines_ = {};
     pendingSpaces_ = 0;

@@ -53,6 +53,8 @@ private:
     walk::CleanState state_;                                                          // what the last character became
     bool started_ = false;                                                            // a letter has been written
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> spilled_{nullptr, &std::fclose};  // the oldest records
+    std::uint64_t spilledBytes_ = 0;                                                  // written to it whole
+    bool spillFailed_ = false;  // a write to it failed: the records stay in memory
     std::string pendingRecords_;
     Lines pendingLines_;               // the newest run of lines
     std::uint64_t pendingSpaces_ = 0;  // after the last pending line break
