@@ -27,6 +27,19 @@ bool WriteAll(int fd, std::string_view data) {
     return true;
 }
 
+// Opens `name` with `flags` into `handle`, owned; false, with the reason, when it cannot.
+template <typename Handle>
+bool OpenOwned(const std::string& name, int flags, Handle& handle, bool& owned, std::string& reason) {
+    const int fd = ::open(name.c_str(), flags | O_CLOEXEC);
+    if (fd < 0) {
+        reason = Reason();
+        return false;
+    }
+    handle = fd;
+    owned = true;
+    return true;
+}
+
 }  // namespace
 
 void WriteError(std::string_view text) { WriteAll(STDERR_FILENO, text); }
@@ -40,14 +53,7 @@ bool Input::Open(const std::string& name, std::string& reason) {
         handle_ = STDIN_FILENO;
         return true;
     }
-    const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        reason = Reason();
-        return false;
-    }
-    handle_ = fd;
-    owned_ = true;
-    return true;
+    return OpenOwned(name, O_RDONLY, handle_, owned_, reason);
 }
 
 std::optional<std::size_t> Input::Read(std::span<char> room, std::string& reason) {
@@ -74,16 +80,7 @@ bool Output::Open(const std::string& path, std::string& reason) {
     }
     struct stat existing {};
     const bool exists = ::stat(path_.c_str(), &existing) == 0;
-    if (exists && !S_ISREG(existing.st_mode)) {
-        const int fd = ::open(path_.c_str(), O_WRONLY | O_CLOEXEC);
-        if (fd < 0) {
-            reason = Reason();
-            return false;
-        }
-        handle_ = fd;
-        owned_ = true;
-        return true;
-    }
+    if (exists && !S_ISREG(existing.st_mode)) return OpenOwned(path_, O_WRONLY, handle_, owned_, reason);
     // A link is followed: the file it names is replaced, and the link stays a link.
     struct stat link {};
     if (exists && ::lstat(path_.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {

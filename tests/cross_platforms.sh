@@ -64,7 +64,7 @@ fi
 # What a build for `target` depends on besides the sources: GoogleTest's version, the
 # compiler's and the toolchain file.
 key() {
-  { dpkg-query -W -f='${Version}' googletest; "$(compiler "$1")" --version | head -1; cat "$(toolchain "$1")"; } |
+  { dpkg-query -W -f='${Version}' googletest; "$(compiler "$1")" --version | head -1; cat "$(toolchain "$1")" cmake/toolchains/*.cmake; } |
     sha256sum | cut -c1-16
 }
 
