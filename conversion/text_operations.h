@@ -21,12 +21,13 @@ std::string AsAreaText(std::string_view text);
 // True when `text` has no lone CR and no lone LF.
 bool HasOnlyCrLfLineBreaks(std::string_view text);
 
-// `text` with every table letter replaced by its capital; everything else is kept,
-// and the number of code points does not change.
+// `text` with every table letter replaced by its capital and the combining diacritical marks
+// written after a letter (its accents, written apart) dropped; everything else is kept.
 std::string Converted(std::string_view text);
 
 // `text` with every character that is neither a table letter nor a CR turned into a space,
-// trimmed of spaces and CRs at both ends, each CR then written as CR LF. A line break
+// what is written on it (its marks) going into that one space, and the marks of a letter kept
+// with it; trimmed of spaces and CRs at both ends, each CR then written as CR LF. A line break
 // CR LF therefore leaves as CR LF followed by a space.
 std::string Cleaned(std::string_view text);
 
