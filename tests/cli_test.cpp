@@ -439,6 +439,9 @@ TEST_F(Cli, ReportsAFolderItMayNotWriteTo) {
     fs::permissions(input, fs::perms::others_read, fs::perm_options::add);
     // As root every folder is writable: run as nobody instead.
     const std::string as = ::geteuid() == 0 ? "setpriv --reuid=nobody --regid=nogroup --clear-groups " : "";
+    // (An emulator run as nobody cannot open a program inside a folder closed to others.)
+    if (std::system((as + ShellCommand() + " --version > /dev/null 2>&1").c_str()) != 0)
+        GTEST_SKIP() << "the program cannot be run as nobody from where it lies";
     const std::string command = as + ShellCommand() + " -o " + (locked / "out.txt").string() + " " + input.string() +
                                 " 2> " + (folder_ / "err.txt").string();
     const int status = std::system(command.c_str());
