@@ -138,25 +138,37 @@ printf 'λόγος\xC0\xAF' > "$texts/overlong.txt"
 operations=("--convert" "--clean" "--spaces" "--convert --clean --spaces" "--clean --convert" "--spaces --clean"
   "--convert --crlf" "--clean --spaces --crlf")
 
-# One line for each operation and text: the exit status and digests of what came out.
+# One line for each operation and text: the exit status and digests of what came out. Given
+# the lines of the native run, a run whose line differs is run again (twice at most): an
+# emulator that stumbles once (Wine has been seen to lose a message, once in thousands of
+# runs) is reported, and only a difference that stays counts.
 outcomes() {
-  local target=$1 command
+  local target=$1 expected=${2:-} command
   read -r -a command <<< "$( [ "$target" = native ] || runner "$target") $(cli "$target")"
   (
     cd "$texts"
+    local n=0
     for ops in "${operations[@]}"; do
       for text in *.txt; do
         read -r -a words <<< "$ops"
-        local exit=0
-        "${command[@]}" "${words[@]}" "$text" > ../out.bin 2> ../err.bin || exit=$?
-        echo "$ops $text: exit $exit, out $(sha256sum < ../out.bin | cut -c1-16), messages $(sha256sum < ../err.bin | cut -c1-16)"
+        n=$((n + 1))
+        local line want attempt
+        want=$([ -z "$expected" ] || sed -n "${n}p" "$expected")
+        for attempt in 1 2 3; do
+          local exit=0
+          "${command[@]}" "${words[@]}" "$text" > ../out.bin 2> ../err.bin || exit=$?
+          line="$ops $text: exit $exit, out $(sha256sum < ../out.bin | cut -c1-16), messages $(sha256sum < ../err.bin | cut -c1-16)"
+          if [ -z "$want" ] || [ "$line" = "$want" ]; then break; fi
+          echo "-- $target, run $attempt of $ops $text: $line; messages: $(head -c 300 ../err.bin)" >&2
+        done
+        echo "$line"
       done
     done
   )
 }
 outcomes native > build-cross/outcomes-x86-64.txt
 for target in "${targets[@]}"; do
-  outcomes "$target" > "build-cross/outcomes-$target.txt"
+  outcomes "$target" "$root/build-cross/outcomes-x86-64.txt" > "build-cross/outcomes-$target.txt"
   if diff build-cross/outcomes-x86-64.txt "build-cross/outcomes-$target.txt"; then
     echo "$target: the same as x86-64 on $(wc -l < build-cross/outcomes-x86-64.txt) runs ($(du -sh "$texts" | cut -f1) of texts)"
   else
