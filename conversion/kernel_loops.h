@@ -8,9 +8,10 @@
 //   struct Look { Mask continuation, marks, hard; … };
 //   static V Load(const Byte*);
 //   static bool Ascii(const V&);
-//   static Mask Equal(const V&, Byte);          the bytes equal to a byte
+//   static Mask Equal(const V&, const V&);      the bytes equal to those of a Constant
 //   static V Where(Mask, const V& yes, const V& no);
-//   static V Set(Byte);
+//   static V Constant(Byte);                    every byte `b`, made where the compiler
+//                                               cannot make it again at each use
 //   static Byte* Write(const V&, Mask keep, Byte* o);   the kept bytes, in order, to o; returns
 //                                                       their end; may write 64 bytes past o
 //   static Look LookAt(const Tables&, const V&);
@@ -20,7 +21,14 @@
 //       out (the blanks) with each table letter's bytes taken from in
 //
 // `marks` holds every byte of a combining diacritical mark (U+0300 … U+036F), `hard` the lead
-// byte of a character that the plain walk must look at: a block with one goes through the walk.
+// byte of a character that the plain walk must look at: a block loop stops at a block with one,
+// and the entry point hands that block to the walk. So the loops call nothing, and keep their
+// constants, made before they start, in registers.
+
+// The bytes the loops compare with and write.
+struct Constants {
+    typename Isa::V cr = Isa::Constant('\r'), lf = Isa::Constant('\n'), space = Isa::Constant(' ');
+};
 
 // Folding line breaks: each CR becomes an LF, and an LF right after a CR (in the block, or at
 // the end of the one before) goes.
@@ -28,72 +36,65 @@ struct Folded {
     Mask cr = 0, droppedLf = 0;
 };
 
-inline Folded Fold(const typename Isa::V& in, bool afterCr) {
-    const Mask cr = Isa::Equal(in, '\r');
-    return {cr, Isa::Equal(in, '\n') & ((cr << 1) | Mask{afterCr})};
+inline Folded Fold(const typename Isa::V& in, bool afterCr, const Constants& c) {
+    const Mask cr = Isa::Equal(in, c.cr);
+    return {cr, Isa::Equal(in, c.lf) & ((cr << 1) | Mask{afterCr})};
 }
 
-inline walk::Breaks BreaksOf(bool folding) { return folding ? walk::Breaks::Fold : walk::Breaks::AsTheyAre; }
-
+// Each loop works on a copy of `p` (the caller's stays in memory) and hands it back at the end.
 template <bool Folding>
-Byte* ConvertBlocks(const Byte*& p, const Byte* end, Byte* o, const typename Isa::Tables& t,
+Byte* ConvertBlocks(const Byte*& from, const Byte* end, Byte* o, const typename Isa::Tables& t,
                     walk::ConvertState& state) {
+    const Constants c;
+    const Byte* p = from;
     bool after = state.afterLetter, afterCr = state.afterCr;
     while (end - p >= 64) {
         const typename Isa::V in = Isa::Load(p);
-        const Folded f = Folding ? Fold(in, afterCr) : Folded{};
+        const Folded f = Folding ? Fold(in, afterCr, c) : Folded{};
         typename Isa::V out = in;
         int taken = 64;
         Mask keep = ~f.droppedLf, ends = 0, dropped = 0;
         if (!Isa::Ascii(in)) {
             taken = Taken(p);
             const typename Isa::Look k = Isa::LookAt(t, in);
-            if (k.hard & Take(taken)) {
-                walk::ConvertState walked{after, afterCr};
-                o = walk::Convert(p, p + taken, o, walked, BreaksOf(Folding));
-                after = walked.afterLetter, afterCr = walked.afterCr;
-                p += taken;
-                continue;
-            }
+            if (k.hard & Take(taken)) break;  // for the plain walk
             const Letters l = Isa::Capitals(t, k, in, p, out);
             // The marks after a letter, or after the last one of the block before, go.
             if (k.marks) dropped = Runs(k.marks, RunStarts(k.marks) & ((l.ends << 1) | Mask{after}));
             keep &= ~l.shrink & ~dropped & Take(taken);
             ends = l.ends;
         }
-        if (Folding && f.cr) out = Isa::Where(f.cr, Isa::Set('\n'), out);
+        if (Folding && f.cr) out = Isa::Where(f.cr, c.lf, out);
         o = Isa::Write(out, keep, o);
         after = Bit(ends | dropped, taken - 1), afterCr = Bit(f.cr, taken - 1);
         p += taken;
     }
+    from = p;
     state = {after, afterCr};
     return o;
 }
 
 template <bool Folding>
-Byte* MapBlanksBlocks(const Byte*& p, const Byte* end, Byte* o, const typename Isa::Tables& t, Byte lineBreak,
+Byte* MapBlanksBlocks(const Byte*& from, const Byte* end, Byte* o, const typename Isa::Tables& t, Byte lineBreak,
                       walk::CleanState& state) {
     using walk::Before;
+    const Constants c;
+    const typename Isa::V breakV = lineBreak == '\r' ? c.cr : c.lf;
+    const Byte* p = from;
     const bool crBreaks = lineBreak == '\r';  // a CR stays as it is; an LF is followed by a space
     Before b = state.before;
     bool afterCr = state.afterCr;
     while (end - p >= 64) {
         const typename Isa::V in = Isa::Load(p);
-        const Folded f = Folding ? Fold(in, afterCr) : Folded{};
-        const Mask isBreak = Isa::Equal(in, lineBreak) | f.cr;
-        typename Isa::V out = Isa::Where(isBreak, Isa::Set(lineBreak), Isa::Set(' '));
+        const Folded f = Folding ? Fold(in, afterCr, c) : Folded{};
+        const Mask isBreak = Isa::Equal(in, breakV) | f.cr;
+        typename Isa::V out = Isa::Where(isBreak, breakV, c.space);
         int taken = 64;
         Mask keep = ~f.droppedLf, stays = 0;
         if (!Isa::Ascii(in)) {
             taken = Taken(p);
             const typename Isa::Look k = Isa::LookAt(t, in);
-            if (k.hard & Take(taken)) {
-                walk::CleanState walked{b, afterCr};
-                o = walk::MapBlanks(p, p + taken, o, lineBreak, walked, BreaksOf(Folding));
-                b = walked.before, afterCr = walked.afterCr;
-                p += taken;
-                continue;
-            }
+            if (k.hard & Take(taken)) break;  // for the plain walk
             const Letters l = Isa::Keep(t, k, in, p, out);
             // Marks stay with a letter; after a kept CR, or at the start, the first of them
             // becomes a space; after anything else they go with the space of the character before.
@@ -113,39 +114,57 @@ Byte* MapBlanksBlocks(const Byte*& p, const Byte* end, Byte* o, const typename I
         afterCr = Bit(f.cr, last);
         p += taken;
     }
+    from = p;
     state = {b, afterCr};
     return o;
 }
 
 template <bool Folding>
-Byte* CollapseSpacesBlocks(const Byte*& p, const Byte* end, Byte* o, walk::SpacesState& state) {
+Byte* CollapseSpacesBlocks(const Byte*& from, const Byte* end, Byte* o, walk::SpacesState& state) {
+    const Constants c;
+    const Byte* p = from;
     bool afterSpace = state.afterSpace, afterCr = state.afterCr;
     while (end - p >= 64) {
         const typename Isa::V in = Isa::Load(p);
-        const Folded f = Folding ? Fold(in, afterCr) : Folded{};
-        const Mask space = Isa::Equal(in, ' ');
+        const Folded f = Folding ? Fold(in, afterCr, c) : Folded{};
+        const Mask space = Isa::Equal(in, c.space);
         const Mask keep = ~(space & ((space << 1) | Mask{afterSpace})) & ~f.droppedLf;  // a space after a space goes
-        o = Isa::Write(Folding && f.cr ? Isa::Where(f.cr, Isa::Set('\n'), in) : in, keep, o);
+        o = Isa::Write(Folding && f.cr ? Isa::Where(f.cr, c.lf, in) : in, keep, o);
         afterSpace = Bit(space, 63), afterCr = Bit(f.cr, 63);
         p += 64;
     }
+    from = p;
     state = {afterSpace, afterCr};
     return o;
 }
 
-// The kernels' entry points for the instruction set `Name`.
+// The kernels' entry points for the instruction set `Name`: the block loops, and the plain walk
+// for each block they stop at.
 #define VELMORA_KERNELS(Name)                                                                                   \
     Byte* Convert##Name(const Byte*& p, const Byte* end, Byte* o, const Byte* twoByte, const Byte* threeByte,   \
                         walk::ConvertState& state, walk::Breaks breaks) {                                       \
         const Isa::Tables t = Isa::LoadTables(twoByte, threeByte);                                              \
-        return breaks == walk::Breaks::Fold ? ConvertBlocks<true>(p, end, o, t, state)                          \
-                                            : ConvertBlocks<false>(p, end, o, t, state);                        \
+        for (;;) {                                                                                              \
+            o = breaks == walk::Breaks::Fold ? ConvertBlocks<true>(p, end, o, t, state)                         \
+                                             : ConvertBlocks<false>(p, end, o, t, state);                       \
+            if (end - p < 64) return o;                                                                         \
+            const int taken = Taken(p);                                                                         \
+            o = walk::Convert(p, p + taken, o, state, breaks);                                                  \
+            p += taken;                                                                                         \
+        }                                                                                                       \
     }                                                                                                           \
     Byte* MapBlanks##Name(const Byte*& p, const Byte* end, Byte* o, const Byte* twoByte, const Byte* threeByte, \
                           Byte lineBreak, walk::CleanState& state, walk::Breaks breaks) {                       \
         const Isa::Tables t = Isa::LoadTables(twoByte, threeByte);                                              \
-        return breaks == walk::Breaks::Fold ? MapBlanksBlocks<true>(p, end, o, t, '\n', state)                  \
-                                            : MapBlanksBlocks<false>(p, end, o, t, lineBreak, state);           \
+        const Byte used = breaks == walk::Breaks::Fold ? Byte{'\n'} : lineBreak;                                \
+        for (;;) {                                                                                              \
+            o = breaks == walk::Breaks::Fold ? MapBlanksBlocks<true>(p, end, o, t, used, state)                 \
+                                             : MapBlanksBlocks<false>(p, end, o, t, used, state);               \
+            if (end - p < 64) return o;                                                                         \
+            const int taken = Taken(p);                                                                         \
+            o = walk::MapBlanks(p, p + taken, o, lineBreak, state, breaks);                                     \
+            p += taken;                                                                                         \
+        }                                                                                                       \
     }                                                                                                           \
     Byte* CollapseSpaces##Name(const Byte*& p, const Byte* end, Byte* o, walk::SpacesState& state,              \
                                walk::Breaks breaks) {                                                           \

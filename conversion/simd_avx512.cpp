@@ -22,8 +22,18 @@ inline bool Ascii(__m512i in) { return _mm512_movepi8_mask(in) == 0; }
 struct Isa {
     using V = __m512i;
 
+    // A constant that the compiler cannot make again at each use (it would, with a
+    // broadcast that takes the port the permutes and compares need).
+    static __m512i Constant(Byte b) {
+        __m512i v = Bytes(b);
+        asm("" : "+v"(v));
+        return v;
+    }
+
     struct Tables {
-        __m512i two0, two1, three0, three1, three2, three3, before1, before2;
+        __m512i two0, two1, three0, three1, three2, three3, before1;
+        __m512i x40 = Constant(0x40), xC0 = Constant(0xC0), xFE = Constant(0xFE), xCE = Constant(0xCE),
+                xE1 = Constant(0xE1), xBC = Constant(0xBC), xCC = Constant(0xCC), xD2 = Constant(0xD2);
     };
 
     // What a block holds, the capitals of its letters looked up.
@@ -34,22 +44,18 @@ struct Isa {
     };
 
     static Tables LoadTables(const Byte* twoByte, const Byte* threeByte) {
-        alignas(64) Byte before1[64], before2[64];
-        for (int i = 0; i < 64; ++i) {
-            before1[i] = static_cast<Byte>(i > 0 ? i - 1 : 0);
-            before2[i] = static_cast<Byte>(i > 1 ? i - 2 : 0);
-        }
+        alignas(64) Byte before1[64];
+        for (int i = 0; i < 64; ++i) before1[i] = static_cast<Byte>(i > 0 ? i - 1 : 0);
         return {_mm512_loadu_si512(twoByte),         _mm512_loadu_si512(twoByte + 64),
                 _mm512_loadu_si512(threeByte),       _mm512_loadu_si512(threeByte + 64),
                 _mm512_loadu_si512(threeByte + 128), _mm512_loadu_si512(threeByte + 192),
-                _mm512_load_si512(before1),          _mm512_load_si512(before2)};
+                _mm512_load_si512(before1)};
     }
 
     static V Load(const Byte* p) { return _mm512_loadu_si512(p); }
     static bool Ascii(const V& in) { return simd::Ascii(in); }
-    static Mask Equal(const V& in, Byte b) { return _mm512_cmpeq_epi8_mask(in, Bytes(b)); }
+    static Mask Equal(const V& in, const V& b) { return _mm512_cmpeq_epi8_mask(in, b); }
     static V Where(Mask mask, const V& yes, const V& no) { return _mm512_mask_blend_epi8(mask, no, yes); }
-    static V Set(Byte b) { return Bytes(b); }
 
     static Byte* Write(const V& v, Mask keep, Byte* o) {
         _mm512_storeu_si512(o, _mm512_maskz_compress_epi8(keep, v));
@@ -58,45 +64,60 @@ struct Isa {
 
     // Inlined: a look returned through memory costs more than the work itself. Well-formed
     // UTF-8 is taken for granted: a byte after a lead is a continuation byte, so one bound of a
-    // range is enough.
+    // range is enough. Byte compares into masks share one port of the processor with the
+    // permutes, so each lead byte is compared for once, on the block itself: the same mask
+    // shifted by one or two says where the byte one or two before is that lead.
     [[gnu::always_inline]] static Look LookAt(const Tables& t, const V& in) {
         Look k;
         const __m512i prev1 = _mm512_permutexvar_epi8(t.before1, in);  // byte i - 1 at i
-        const __m512i prev2 = _mm512_permutexvar_epi8(t.before2, in);  // byte i - 2 at i
-        k.continuation = _mm512_cmplt_epi8_mask(in, Bytes(0xC0));      // as signed bytes: 0x80 … 0xBF
+        k.continuation = _mm512_cmplt_epi8_mask(in, t.xC0);            // as signed bytes: 0x80 … 0xBF
 
         // The table index: the low six bits of the byte, and above them the low bit (two-byte
         // letters) or the low two bits (three-byte letters) of the byte before, which the shift
         // puts in place; the permutes look at seven bits of the index, the three-byte one at eight.
         const __m512i shifted = _mm512_slli_epi16(prev1, 6);
-        const __m512i index2 = _mm512_ternarylogic_epi32(Bytes(0x40), shifted, in, 0xCA);  // 0x40 ? shifted : in
-        const __m512i index3 = _mm512_ternarylogic_epi32(Bytes(0xC0), shifted, in, 0xCA);  // 0xC0 ? shifted : in
-        const __m512i capital2 = _mm512_permutex2var_epi8(t.two0, index2, t.two1);         // bit 6 picks the table half
-        const Mask upper = _mm512_movepi8_mask(index3);                                    // bit 7 of the index
+        const __m512i index2 = _mm512_ternarylogic_epi32(t.x40, shifted, in, 0xCA);  // 0x40 ? shifted : in
+        const __m512i index3 = _mm512_ternarylogic_epi32(t.xC0, shifted, in, 0xCA);  // 0xC0 ? shifted : in
+        const __m512i capital2 = _mm512_permutex2var_epi8(t.two0, index2, t.two1);   // bit 6 picks the table half
+        const Mask upper = _mm512_movepi8_mask(index3);                              // bit 7 of the index
         const __m512i capital3 = _mm512_mask_blend_epi8(upper, _mm512_permutex2var_epi8(t.three0, index3, t.three1),
                                                         _mm512_permutex2var_epi8(t.three2, index3, t.three3));
 
-        const Mask afterCE = _mm512_cmpeq_epi8_mask(_mm512_and_si512(prev1, Bytes(0xFE)), Bytes(0xCE));
-        const Mask afterE1Bx = _mm512_cmpeq_epi8_mask(prev2, Bytes(0xE1)) & _mm512_cmpge_epu8_mask(prev1, Bytes(0xBC));
+        const Mask ce = _mm512_cmpeq_epi8_mask(_mm512_and_si512(in, t.xFE), t.xCE);
+        const Mask e1 = _mm512_cmpeq_epi8_mask(in, t.xE1);
+        const Mask fromBC = _mm512_cmpge_epu8_mask(in, t.xBC);
+        const Mask afterCE = ce << 1, afterE1Bx = (e1 << 2) & (fromBC << 1);
         // A character ends at byte 0 or 1 only if it began in the block before, which the block
-        // never cuts.
-        k.ends2 = afterCE & k.continuation & _mm512_test_epi8_mask(capital2, capital2) & ~Mask{1};
-        k.ends3 = afterE1Bx & k.continuation & _mm512_test_epi8_mask(capital3, capital3) & ~Mask{3};
-        k.capital = _mm512_mask_blend_epi8(k.ends3, capital2, capital3);
+        // never cuts. The two kinds of letters end in different places, so one test of the
+        // capitals finds both.
+        k.capital = _mm512_mask_blend_epi8(afterE1Bx, capital2, capital3);
+        const Mask found = k.continuation & _mm512_test_epi8_mask(k.capital, k.capital);
+        k.ends2 = afterCE & found & ~Mask{1};
+        k.ends3 = afterE1Bx & found & ~Mask{3};
 
-        // U+0300 … U+036F: CC 80 … CC BF and CD 80 … CD AF.
-        const Mask markEnds = k.continuation & ~Mask{1} &
-                              (_mm512_cmpeq_epi8_mask(prev1, Bytes(0xCC)) |
-                               (_mm512_cmpeq_epi8_mask(prev1, Bytes(0xCD)) & _mm512_cmplt_epu8_mask(in, Bytes(0xB0))));
-        k.marks = markEnds | (markEnds >> 1);
+        // U+0300 … U+036F: CC 80 … CC BF and CD 80 … CD AF; looked at closely only where
+        // there is a CC or a CD.
+        const Mask ccOrCd = _mm512_cmpeq_epi8_mask(_mm512_and_si512(in, t.xFE), t.xCC);
+        k.marks = 0;
+        if (ccOrCd) {
+            const Mask cd = _mm512_cmpeq_epi8_mask(in, Bytes(0xCD));
+            const Mask markEnds =
+                k.continuation & ~Mask{1} & (ccOrCd << 1) & ~((cd << 1) & _mm512_cmpge_epu8_mask(in, Bytes(0xB0)));
+            k.marks = markEnds | (markEnds >> 1);
+        }
 
         // The characters whose blocks of the code hold nothing that attaches to the character
         // before: U+0000 … U+047F (leads up to D1), U+1E00 … U+1FFF (E1 B8 … E1 BF) and
-        // U+2000 … U+20BF (E2 80 … E2 82). Any other lead byte needs the plain walk.
-        const Mask simpleSecond =
-            (_mm512_cmpeq_epi8_mask(prev1, Bytes(0xE1)) & _mm512_cmpge_epu8_mask(in, Bytes(0xB8))) |
-            (_mm512_cmpeq_epi8_mask(prev1, Bytes(0xE2)) & _mm512_cmple_epu8_mask(in, Bytes(0x82)));
-        k.hard = _mm512_cmpge_epu8_mask(in, Bytes(0xD2)) & ~(simpleSecond >> 1);
+        // U+2000 … U+20BF (E2 80 … E2 82). Any other lead byte needs the plain walk. Most
+        // blocks have no lead above D1 but E1s of the Greek letters, and need no more compares.
+        const Mask high = _mm512_cmpge_epu8_mask(in, t.xD2);
+        k.hard = 0;
+        if ((high & ~e1) | ((e1 << 1) & ~fromBC)) {
+            const Mask simpleSecond =
+                ((e1 << 1) & _mm512_cmpge_epu8_mask(in, Bytes(0xB8))) |
+                ((_mm512_cmpeq_epi8_mask(in, Bytes(0xE2)) << 1) & _mm512_cmple_epu8_mask(in, Bytes(0x82)));
+            k.hard = high & ~(simpleSecond >> 1);
+        }
         return k;
     }
 
@@ -106,10 +127,10 @@ struct Isa {
 
     // The letter's last byte becomes the capital's second, its first byte 0xCE (the middle
     // byte of a three-byte letter is left to go).
-    static Letters Capitals(const Tables&, const Look& k, const V& in, const Byte*, V& out) {
+    static Letters Capitals(const Tables& t, const Look& k, const V& in, const Byte*, V& out) {
         const Letters l = LettersOf(k);
         out = _mm512_mask_blend_epi8(l.letters & ~l.ends & ~l.shrink, _mm512_mask_blend_epi8(l.ends, in, k.capital),
-                                     Bytes(0xCE));
+                                     t.xCE);
         return l;
     }
 

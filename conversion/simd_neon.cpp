@@ -116,9 +116,14 @@ struct Isa {
     static bool Ascii(const V& in) {
         return vmaxvq_u8(vorrq_u8(vorrq_u8(in.q[0], in.q[1]), vorrq_u8(in.q[2], in.q[3]))) < 0x80;
     }
-    static Mask Equal(const V& in, Byte b) { return simd::Equal(in, b); }
+    static Mask Equal(const V& in, const V& b) { return ToMask(Each(in, b, vceqq_u8)); }
     static V Where(Mask mask, const V& yes, const V& no) { return Blend(no, yes, Expand(mask)); }
-    static V Set(Byte b) { return simd::Set(b); }
+    // A constant that the compiler cannot make again at each use.
+    static V Constant(Byte b) {
+        V v = simd::Set(b);
+        for (uint8x16_t& q : v.q) asm("" : "+w"(q));
+        return v;
+    }
 
     // The kept bytes eight at a time, each eight by a table lookup of their places.
     static Byte* Write(const V& v, Mask keep, Byte* o) {
