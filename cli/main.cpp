@@ -109,7 +109,8 @@ bool Stream(const std::string& name, velmora::Pipeline& pipeline, Result& result
         Fail(shown, reason);
         return false;
     }
-    velmora::Utf8Reader reader(ReadSize);
+    // The pipeline's first operation checks each piece as it works on it.
+    velmora::Utf8Reader reader(ReadSize, velmora::Utf8Reader::Checks::Nothing);
     for (;;) {
         const std::optional<std::size_t> got = input.Read(reader.Room(), reason);
         if (!got) {
@@ -117,11 +118,11 @@ bool Stream(const std::string& name, velmora::Pipeline& pipeline, Result& result
             return false;
         }
         const std::string_view piece = reader.Filled(*got);
-        if (const auto bad = reader.Invalid()) {
-            Fail(shown, "invalid UTF-8 at byte " + std::to_string(*bad));
+        if (!pipeline.FeedUnchecked(piece)) {
+            reader.Reject(piece);
+            Fail(shown, "invalid UTF-8 at byte " + std::to_string(*reader.Invalid()));
             return false;
         }
-        pipeline.Feed(piece);
         if (!result.Good() || result.ReaderGone()) return false;
         if (*got == 0) return true;
     }

@@ -27,6 +27,9 @@ public:
         : form_(form), breaks_(form == LineBreak::Lf ? breaks : walk::Breaks::AsTheyAre), keepInMemory_(keepInMemory) {}
     void Feed(std::string_view piece, TextBuffer& out) override;
     void Finish(TextBuffer& out) override;
+    // Folding, it reads the text as it comes, and checks that it is UTF-8.
+    bool ChecksUtf8() const override { return breaks_ == walk::Breaks::Fold; }
+    bool MetIllFormed() const override { return state_.illFormed; }
 
 private:
     void AddLineBreak();

@@ -14,6 +14,9 @@
 //                                               cannot make it again at each use
 //   static Byte* Write(const V&, Mask keep, Byte* o);   the kept bytes, in order, to o; returns
 //                                                       their end; may write 64 bytes past o
+//   static void CheckUtf8(const Tables&, const V& in, V& errors);
+//       ORs into errors what is not UTF-8 in the block, taking nothing to come before it
+//   static bool Any(const V& errors);
 //   static Look LookAt(const Tables&, const V&);
 //   static Letters Capitals(const Tables&, const Look&, const V& in, const Byte* p, V& out);
 //       out = in with each table letter's first byte 0xCE and its last the capital's second
@@ -25,6 +28,12 @@
 // and the entry point hands that block to the walk. So the loops call nothing, and keep their
 // constants, made before they start, in registers.
 
+// Folding, a loop reads the text as it comes, and checks that it is UTF-8 on the way. A block
+// begins where a character begins and holds every byte of the characters that begin in it up
+// to `taken` (kernel_blocks.h), so that what is not UTF-8 shows inside one block or other,
+// each checked on its own; a block of ASCII has nothing to check, the blocks handed to the
+// plain walk and the last bytes are checked by the walk.
+//
 // The bytes the loops compare with and write.
 struct Constants {
     typename Isa::V cr = Isa::Constant('\r'), lf = Isa::Constant('\n'), space = Isa::Constant(' ');
@@ -48,6 +57,7 @@ Byte* ConvertBlocks(const Byte*& from, const Byte* end, Byte* o, const typename 
     const Constants c;
     const Byte* p = from;
     bool after = state.afterLetter, afterCr = state.afterCr;
+    typename Isa::V errors = Isa::Constant(0);
     while (end - p >= 64) {
         const typename Isa::V in = Isa::Load(p);
         const Folded f = Folding ? Fold(in, afterCr, c) : Folded{};
@@ -58,6 +68,7 @@ Byte* ConvertBlocks(const Byte*& from, const Byte* end, Byte* o, const typename 
             taken = Taken(p);
             const typename Isa::Look k = Isa::LookAt(t, in);
             if (k.hard & Take(taken)) break;  // for the plain walk
+            if (Folding) Isa::CheckUtf8(t, in, errors);
             const Letters l = Isa::Capitals(t, k, in, p, out);
             // The marks after a letter, or after the last one of the block before, go.
             if (k.marks) dropped = Runs(k.marks, RunStarts(k.marks) & ((l.ends << 1) | Mask{after}));
@@ -70,7 +81,8 @@ Byte* ConvertBlocks(const Byte*& from, const Byte* end, Byte* o, const typename 
         p += taken;
     }
     from = p;
-    state = {after, afterCr};
+    state.afterLetter = after, state.afterCr = afterCr;
+    state.illFormed |= Folding && Isa::Any(errors);
     return o;
 }
 
@@ -84,6 +96,7 @@ Byte* MapBlanksBlocks(const Byte*& from, const Byte* end, Byte* o, const typenam
     const bool crBreaks = lineBreak == '\r';  // a CR stays as it is; an LF is followed by a space
     Before b = state.before;
     bool afterCr = state.afterCr;
+    typename Isa::V errors = Isa::Constant(0);
     while (end - p >= 64) {
         const typename Isa::V in = Isa::Load(p);
         const Folded f = Folding ? Fold(in, afterCr, c) : Folded{};
@@ -95,6 +108,7 @@ Byte* MapBlanksBlocks(const Byte*& from, const Byte* end, Byte* o, const typenam
             taken = Taken(p);
             const typename Isa::Look k = Isa::LookAt(t, in);
             if (k.hard & Take(taken)) break;  // for the plain walk
+            if (Folding) Isa::CheckUtf8(t, in, errors);
             const Letters l = Isa::Keep(t, k, in, p, out);
             // Marks stay with a letter; after a kept CR, or at the start, the first of them
             // becomes a space; after anything else they go with the space of the character before.
@@ -115,7 +129,8 @@ Byte* MapBlanksBlocks(const Byte*& from, const Byte* end, Byte* o, const typenam
         p += taken;
     }
     from = p;
-    state = {b, afterCr};
+    state.before = b, state.afterCr = afterCr;
+    state.illFormed |= Folding && Isa::Any(errors);
     return o;
 }
 

@@ -74,6 +74,11 @@ public:
     // Called once after the last piece.
     virtual void Finish(TextBuffer& /*out*/) {}
 
+    // A stage that checks, as it works, that the pieces it is given are UTF-8, and whether
+    // one was not (what it wrote of that piece is then of no use).
+    virtual bool ChecksUtf8() const { return false; }
+    virtual bool MetIllFormed() const { return false; }
+
     // Where a stage hands on what it has written so far, before its piece is done, when
     // that grows large; the callee empties `out`. Without one, `out` simply grows.
     using Overflow = std::function<void(TextBuffer& out)>;

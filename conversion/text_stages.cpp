@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "conversion/kernels.h"
+#include "conversion/utf8.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -86,6 +87,20 @@ void Pipeline::Add(std::unique_ptr<TextStage> stage) {
     });
     stages_.push_back(std::move(stage));
     buffers_.emplace_back();
+}
+
+bool Pipeline::FeedUnchecked(std::string_view piece) {
+    if (stages_.empty() || !stages_[0]->ChecksUtf8()) {
+        if (FindInvalidUtf8(piece) != std::string_view::npos) return false;
+        Feed(piece);
+        return true;
+    }
+    TextBuffer& out = buffers_[0];
+    out.clear();
+    stages_[0]->Feed(piece, out);
+    if (stages_[0]->MetIllFormed()) return false;
+    Run(1, out, false);
+    return true;
 }
 
 void Pipeline::Run(std::size_t first, std::string_view text, bool finish) {

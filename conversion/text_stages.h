@@ -27,11 +27,14 @@ private:
 };
 
 // Every table letter as its capital; the combining diacritical marks that follow a letter go.
-// Folding, it also takes line breaks of any kind and writes each as one LF.
+// Folding, it reads the text as it comes: it takes line breaks of any kind and writes each as
+// one LF, and checks that the text is UTF-8.
 class LetterConverter final : public TextStage {
 public:
     explicit LetterConverter(walk::Breaks breaks = walk::Breaks::AsTheyAre) : breaks_(breaks) {}
     void Feed(std::string_view piece, TextBuffer& out) override;
+    bool ChecksUtf8() const override { return breaks_ == walk::Breaks::Fold; }
+    bool MetIllFormed() const override { return state_.illFormed; }
 
 private:
     walk::Breaks breaks_;
@@ -60,7 +63,11 @@ public:
     Pipeline& operator=(const Pipeline&) = delete;
 
     void Add(std::unique_ptr<TextStage> stage);
+    // A piece of UTF-8.
     void Feed(std::string_view piece) { Run(0, piece, false); }
+    // A piece of a text that has not been checked: false, with nothing of the piece handed on,
+    // when it is not UTF-8. The first stage checks it on its way when it can (ChecksUtf8).
+    bool FeedUnchecked(std::string_view piece);
     // After the last piece.
     void Finish() { Run(0, {}, true); }
 

@@ -37,14 +37,15 @@ inline bool IsDiacritic(const Byte* p, const Byte* end) {
 struct Character {
     std::size_t length;
     bool attaches;
+    bool wellFormed;
 };
 
 Character Look(const Byte* p, const Byte* end) {
     const std::string_view rest(reinterpret_cast<const char*>(p), static_cast<std::size_t>(end - p));
     std::size_t valid = 1;
     const std::size_t length = WellFormedPrefix(rest, &valid);
-    if (length == 0) return {valid, false};
-    return {length, Attaches(DecodeUtf8(rest))};
+    if (length == 0) return {valid, false, false};
+    return {length, Attaches(DecodeUtf8(rest)), true};
 }
 
 const auto& Tables = letters_detail::TheByteTables;
@@ -118,9 +119,10 @@ Byte* ConvertWalk(const Byte* p, const Byte* end, Byte* o, ConvertState& state) 
             std::memcpy(o, p, character.length);
             o += character.length, p += character.length;
             after = after && character.attaches;
+            state.illFormed |= !character.wellFormed;
         }
     }
-    state = {after, afterCr};
+    state.afterLetter = after, state.afterCr = afterCr;
     return o;
 }
 
@@ -174,13 +176,14 @@ Byte* MapBlanksWalk(const Byte* p, const Byte* end, Byte* o, Byte lineBreak, Cle
             attached(2);
         } else {
             const Character character = Look(p, end);
+            state.illFormed |= !character.wellFormed;
             if (character.attaches)
                 attached(character.length);
             else
                 letterOrBlank(character.length, false);
         }
     }
-    state = {b, afterCr};
+    state.before = b, state.afterCr = afterCr;
     return o;
 }
 

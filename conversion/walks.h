@@ -11,6 +11,9 @@
 // A walk that folds line breaks takes them of any kind (CR LF, lone CR, lone LF) and writes
 // each as one LF: velmora-cli's first operation does, so that the text is read only once.
 //
+// Convert and the first half of Clean also note, in their state, a part that is not UTF-8:
+// velmora-cli's first operation is what finds that its input is not a text.
+//
 // This header declares functions only: the vector kernels' files include it, and an inline
 // function compiled there could stand in for a plain one everywhere.
 #pragma once
@@ -30,6 +33,7 @@ struct ConvertState {
     bool afterLetter = false;  // the last character that attached to nothing was a letter, and only
                                // attaching characters followed it
     bool afterCr = false;      // folding: the last byte was a CR, written as an LF
+    bool illFormed = false;    // a part that is not UTF-8 has been met
 };
 Byte* Convert(const Byte* p, const Byte* end, Byte* o, ConvertState& state, Breaks breaks);
 
@@ -47,6 +51,7 @@ enum class Before : std::uint8_t {
 struct CleanState {
     Before before = Before::Nothing;
     bool afterCr = false;
+    bool illFormed = false;  // a part that is not UTF-8 has been met
 };
 Byte* MapBlanks(const Byte* p, const Byte* end, Byte* o, Byte lineBreak, CleanState& state, Breaks breaks);
 

@@ -228,5 +228,60 @@ TEST(TextStages, HandsOnAHugeRunOfBlanksInBoundedPieces) {
     EXPECT_LE(largest, 600u * 1024);
 }
 
+// velmora-cli hands its pieces on unchecked: the first operation, folding line breaks, checks
+// them as it works (Convert and Clean on the way, in the vector kernels and the plain walks;
+// Spaces beforehand). It must take a piece for UTF-8 exactly when it is, wherever in the piece
+// and in a vector block the first bad byte lies, and then give what checked pieces give.
+class UncheckedPieces : public testing_paths::OnEveryPath {};
+
+TEST_P(UncheckedPieces, AreTakenExactlyWhenTheyAreUtf8) {
+    std::string text;  // Greek with marks, CR LF, and ASCII: long enough for many vector blocks
+    while (text.size() < 400) text += "ἐν ἀρχῇ ἦν ὁ λόγος,\r\nκαὶ ὁ λό\xCC\x81γος ἦν πρὸς τὸν θεόν. ";
+    const std::string bad[] = {
+        "\xFF", "\x80", "\xCE", "\xE1\xBC", "\xF0\x9F\x98", "\xC0\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80", "\xE1\x41"};
+    using Make = std::function<void(Pipeline&)>;
+    const Make firsts[] = {
+        [](Pipeline& p) {
+            constexpr Operation ops[] = {Operation::Convert, Operation::Clean, Operation::Spaces};
+            AddOperations(p, ops, LineBreak::Lf);
+        },
+        [](Pipeline& p) {
+            constexpr Operation ops[] = {Operation::Clean, Operation::Convert};
+            AddOperations(p, ops, LineBreak::CrLf);
+        },
+        [](Pipeline& p) {
+            constexpr Operation ops[] = {Operation::Spaces};
+            AddOperations(p, ops, LineBreak::Lf);
+        },
+    };
+    auto run = [](const Make& make, std::string_view piece, bool checked, bool& taken) {
+        std::string out;
+        Pipeline pipeline([&out](std::string_view part) { out += part; });
+        make(pipeline);
+        taken = true;
+        if (checked)
+            pipeline.Feed(piece);
+        else
+            taken = pipeline.FeedUnchecked(piece);
+        if (taken) pipeline.Finish();
+        return out;
+    };
+    for (const Make& make : firsts) {
+        bool taken = false;
+        ASSERT_EQ(run(make, text, false, taken), run(make, text, true, taken));
+        ASSERT_TRUE(taken);
+        for (const std::string& wrong : bad) {
+            for (std::size_t at = 0; at <= text.size(); at += (at % 64 < 4 || at % 64 > 59) ? 1 : 7) {
+                const std::string input = text.substr(0, at) + wrong + text.substr(at);
+                const std::string out = run(make, input, false, taken);
+                ASSERT_FALSE(taken) << testing::PrintToString(input);
+                EXPECT_EQ(out, "");  // nothing of a piece that is not UTF-8 goes on
+            }
+        }
+    }
+}
+
+INSTANTIATE_ON_EVERY_PATH(UncheckedPieces);
+
 }  // namespace
 }  // namespace velmora

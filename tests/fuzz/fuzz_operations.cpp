@@ -9,7 +9,8 @@
 // - every path the processor has meets all of this (each input runs on one of them, by its
 //   length) and gives what the plain path gives;
 // - velmora-cli's streaming path, in reads of sizes drawn from the input, gives what the
-//   whole-text operations give, and finds the same first ill-formed byte.
+//   whole-text operations give, finds the same first ill-formed byte, and its first operation
+//   takes a piece for UTF-8 exactly when it is.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -68,8 +69,9 @@ std::size_t CharactersButDiacritics(std::string_view text) {
     return count;
 }
 
-// The input through a Utf8Reader and velmora-cli's pipeline for --convert --clean --spaces,
-// in reads of random sizes.
+// The input as velmora-cli streams it: through a Utf8Reader that does not check, in reads of
+// random sizes, into the pipeline for --convert --clean --spaces, whose first operation
+// checks each piece.
 std::string Streamed(std::string_view raw, unsigned seed, std::optional<std::uint64_t>& invalid) {
     std::string result;
     velmora::Pipeline pipeline([&result](std::string_view piece) { result += piece; });
@@ -77,16 +79,22 @@ std::string Streamed(std::string_view raw, unsigned seed, std::optional<std::uin
                                                  velmora::Operation::Spaces};
     velmora::AddOperations(pipeline, operations, velmora::LineBreak::Lf);
     std::mt19937 random(seed);
-    std::uniform_int_distribution<std::size_t> size(0, 9);
-    velmora::Utf8Reader reader(8);
+    std::uniform_int_distribution<std::size_t> size(0, 300);
+    velmora::Utf8Reader reader(320, velmora::Utf8Reader::Checks::Nothing);
     for (;;) {
         const std::span<char> room = reader.Room();
         std::size_t count = std::min({size(random), room.size(), raw.size()});
         if (count == 0 && !raw.empty()) count = 1;  // a read of 0 is the end of the input
         std::memcpy(room.data(), raw.data(), count);
         raw.remove_prefix(count);
-        pipeline.Feed(reader.Filled(count));
-        if (reader.Invalid() || count == 0) break;
+        const std::string_view piece = reader.Filled(count);
+        if (!pipeline.FeedUnchecked(piece)) {
+            Require(velmora::FindInvalidUtf8(piece) != std::string_view::npos, "a piece found not UTF-8 is not");
+            reader.Reject(piece);
+            break;
+        }
+        Require(velmora::FindInvalidUtf8(piece) == std::string_view::npos, "a piece taken as UTF-8 is");
+        if (count == 0) break;
     }
     invalid = reader.Invalid();
     if (!invalid) pipeline.Finish();
