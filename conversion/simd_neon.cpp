@@ -136,6 +136,7 @@ struct Isa {
     static bool Any(const V& errors) { return vmaxvq_u8(errors.q[0]) != 0; }
 
     static Mask Equal(const V& in, const V& b) { return ToMask(Each(in, b, vceqq_u8)); }
+    static Mask Equal(const V& in, Byte b) { return simd::Equal(in, b); }
     static V Where(Mask mask, const V& yes, const V& no) { return Blend(no, yes, Expand(mask)); }
     // A constant that the compiler cannot make again at each use.
     static V Constant(Byte b) {
