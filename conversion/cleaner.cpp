@@ -1,6 +1,7 @@
 #include "conversion/cleaner.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "conversion/kernels.h"
 
@@ -155,15 +156,18 @@ void Cleaner::Assemble(std::string_view mapped, TextBuffer& out) {
     // followed by what it leaves besides itself: LF after a CR, a space after an LF.
     const char lineBreak = form_ == LineBreak::CrLf ? '\r' : '\n';
     const char after = form_ == LineBreak::CrLf ? '\n' : ' ';
-    std::string_view body = mapped.substr(from, to - from);
-    for (;;) {
-        const std::size_t at = body.find(lineBreak);
-        if (at == std::string_view::npos) break;
-        out.append(body.substr(0, at + 1));
-        out.push_back(after);
-        body.remove_prefix(at + 1);
+    const std::string_view body = mapped.substr(from, to - from);
+    char* const start =
+        out.Room(body.size() + static_cast<std::size_t>(std::count(body.begin(), body.end(), lineBreak)));
+    char* o = start;
+    for (const char *p = body.data(), *const end = p + body.size(); p < end;) {
+        const char* found = static_cast<const char*>(std::memchr(p, lineBreak, static_cast<std::size_t>(end - p)));
+        const char* const stop = found ? found + 1 : end;
+        std::memcpy(o, p, static_cast<std::size_t>(stop - p));
+        o += stop - p, p = stop;
+        if (found) *o++ = after;
     }
-    out.append(body);
+    out.Grow(static_cast<std::size_t>(o - start));
     AddBlanks(mapped.substr(to));
 }
 
