@@ -122,7 +122,8 @@ void Cleaner::Feed(std::string_view piece, TextBuffer& out) {
     const walk::Byte lineBreak = form_ == LineBreak::CrLf ? '\r' : '\n';
     mapped_.clear();
     auto* const o = reinterpret_cast<walk::Byte*>(mapped_.Room(piece.size() + kernels::Slack));
-    mapped_.Grow(static_cast<std::size_t>(kernels::MapBlanks(p, p + piece.size(), o, lineBreak, state_, breaks_) - o));
+    mapped_.Grow(
+        static_cast<std::size_t>(kernels::MapBlanks(p, p + piece.size(), o, lineBreak, letters_, state_, breaks_) - o));
     if (ChecksUtf8() && state_.illFormed) return;  // a text that is not one: nothing of it goes on
     Assemble(mapped_, out);
 }

@@ -22,9 +22,14 @@ class Cleaner final : public TextStage {
 public:
     // Blanks waiting for a letter take at most `keepInMemory` bytes of memory; beyond that
     // they wait in a temporary file. Folding (LF line breaks only), it takes line breaks of any
-    // kind in the text it is given.
-    explicit Cleaner(LineBreak form, walk::Breaks breaks = walk::Breaks::AsTheyAre, std::size_t keepInMemory = 4 << 20)
-        : form_(form), breaks_(form == LineBreak::Lf ? breaks : walk::Breaks::AsTheyAre), keepInMemory_(keepInMemory) {}
+    // kind in the text it is given. With Letters::Capitals it is Convert then Clean in one
+    // pass: each letter becomes its capital, and the combining diacritical marks on it go.
+    explicit Cleaner(LineBreak form, walk::Breaks breaks = walk::Breaks::AsTheyAre,
+                     walk::Letters letters = walk::Letters::AsTheyAre, std::size_t keepInMemory = 4 << 20)
+        : form_(form),
+          breaks_(form == LineBreak::Lf ? breaks : walk::Breaks::AsTheyAre),
+          letters_(letters),
+          keepInMemory_(keepInMemory) {}
     void Feed(std::string_view piece, TextBuffer& out) override;
     void Finish(TextBuffer& out) override;
     // Folding, it reads the text as it comes, and checks that it is UTF-8.
@@ -52,6 +57,7 @@ private:
 
     LineBreak form_;
     walk::Breaks breaks_;
+    walk::Letters letters_;
     std::size_t keepInMemory_;
     walk::CleanState state_;                                                          // what the last character became
     bool started_ = false;                                                            // a letter has been written

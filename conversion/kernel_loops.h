@@ -86,7 +86,9 @@ Byte* ConvertBlocks(const Byte*& from, const Byte* end, Byte* o, const typename 
     return o;
 }
 
-template <bool Folding>
+// With Capitals, Convert and Clean at once: each letter as its capital on the blanks, and the
+// combining diacritical marks that attach to it dropped.
+template <bool Folding, bool Capitals>
 Byte* MapBlanksBlocks(const Byte*& from, const Byte* end, Byte* o, const typename Isa::Tables& t, Byte lineBreak,
                       walk::CleanState& state) {
     using walk::Before;
@@ -109,7 +111,8 @@ Byte* MapBlanksBlocks(const Byte*& from, const Byte* end, Byte* o, const typenam
             const typename Isa::Look k = Isa::LookAt(t, in);
             if (k.hard & Take(taken)) break;  // for the plain walk
             if (Folding) Isa::CheckUtf8(t, in, errors);
-            const Letters l = Isa::Keep(t, k, in, p, out);
+            const typename Isa::V blanks = out;
+            const Letters l = Capitals ? Isa::Capitals(t, k, blanks, p, out) : Isa::Keep(t, k, in, p, out);
             // Marks stay with a letter; after a kept CR, or at the start, the first of them
             // becomes a space; after anything else they go with the space of the character before.
             Mask withLetter = 0, spaced = 0;
@@ -117,10 +120,10 @@ Byte* MapBlanksBlocks(const Byte*& from, const Byte* end, Byte* o, const typenam
                 const Mask runStarts = RunStarts(k.marks);
                 withLetter = Runs(k.marks, runStarts & ((l.ends << 1) | Mask{b == Before::Letter}));
                 spaced = runStarts & (((crBreaks ? isBreak : 0) << 1) | Mask{b == Before::Nothing});
-                if (withLetter) out = Isa::Where(withLetter, in, out);
+                if (withLetter && !Capitals) out = Isa::Where(withLetter, in, out);
             }
-            stays = l.letters | withLetter;
-            keep &= (stays | (~k.continuation & ~k.marks) | spaced) & Take(taken);
+            stays = l.letters | withLetter;  // what belongs to a letter
+            keep &= ((Capitals ? l.letters & ~l.shrink : stays) | (~k.continuation & ~k.marks) | spaced) & Take(taken);
         }
         o = Isa::Write(out, keep, o);
         const int last = taken - 1;
@@ -155,34 +158,39 @@ Byte* CollapseSpacesBlocks(const Byte*& from, const Byte* end, Byte* o, walk::Sp
 
 // The kernels' entry points for the instruction set `Name`: the block loops, and the plain walk
 // for each block they stop at.
-#define VELMORA_KERNELS(Name)                                                                                   \
-    Byte* Convert##Name(const Byte*& p, const Byte* end, Byte* o, const Byte* twoByte, const Byte* threeByte,   \
-                        walk::ConvertState& state, walk::Breaks breaks) {                                       \
-        const Isa::Tables t = Isa::LoadTables(twoByte, threeByte);                                              \
-        for (;;) {                                                                                              \
-            o = breaks == walk::Breaks::Fold ? ConvertBlocks<true>(p, end, o, t, state)                         \
-                                             : ConvertBlocks<false>(p, end, o, t, state);                       \
-            if (end - p < 64) return o;                                                                         \
-            const int taken = Taken(p);                                                                         \
-            o = walk::Convert(p, p + taken, o, state, breaks);                                                  \
-            p += taken;                                                                                         \
-        }                                                                                                       \
-    }                                                                                                           \
-    Byte* MapBlanks##Name(const Byte*& p, const Byte* end, Byte* o, const Byte* twoByte, const Byte* threeByte, \
-                          Byte lineBreak, walk::CleanState& state, walk::Breaks breaks) {                       \
-        const Isa::Tables t = Isa::LoadTables(twoByte, threeByte);                                              \
-        const Byte used = breaks == walk::Breaks::Fold ? Byte{'\n'} : lineBreak;                                \
-        for (;;) {                                                                                              \
-            o = breaks == walk::Breaks::Fold ? MapBlanksBlocks<true>(p, end, o, t, used, state)                 \
-                                             : MapBlanksBlocks<false>(p, end, o, t, used, state);               \
-            if (end - p < 64) return o;                                                                         \
-            const int taken = Taken(p);                                                                         \
-            o = walk::MapBlanks(p, p + taken, o, lineBreak, state, breaks);                                     \
-            p += taken;                                                                                         \
-        }                                                                                                       \
-    }                                                                                                           \
-    Byte* CollapseSpaces##Name(const Byte*& p, const Byte* end, Byte* o, walk::SpacesState& state,              \
-                               walk::Breaks breaks) {                                                           \
-        return breaks == walk::Breaks::Fold ? CollapseSpacesBlocks<true>(p, end, o, state)                      \
-                                            : CollapseSpacesBlocks<false>(p, end, o, state);                    \
+#define VELMORA_KERNELS(Name)                                                                                    \
+    Byte* Convert##Name(const Byte*& p, const Byte* end, Byte* o, const Byte* twoByte, const Byte* threeByte,    \
+                        walk::ConvertState& state, walk::Breaks breaks) {                                        \
+        const Isa::Tables t = Isa::LoadTables(twoByte, threeByte);                                               \
+        for (;;) {                                                                                               \
+            o = breaks == walk::Breaks::Fold ? ConvertBlocks<true>(p, end, o, t, state)                          \
+                                             : ConvertBlocks<false>(p, end, o, t, state);                        \
+            if (end - p < 64) return o;                                                                          \
+            const int taken = Taken(p);                                                                          \
+            o = walk::Convert(p, p + taken, o, state, breaks);                                                   \
+            p += taken;                                                                                          \
+        }                                                                                                        \
+    }                                                                                                            \
+    Byte* MapBlanks##Name(const Byte*& p, const Byte* end, Byte* o, const Byte* twoByte, const Byte* threeByte,  \
+                          Byte lineBreak, walk::Letters letters, walk::CleanState& state, walk::Breaks breaks) { \
+        const Isa::Tables t = Isa::LoadTables(twoByte, threeByte);                                               \
+        const bool fold = breaks == walk::Breaks::Fold, capitals = letters == walk::Letters::Capitals;           \
+        const Byte used = fold ? Byte{'\n'} : lineBreak;                                                         \
+        for (;;) {                                                                                               \
+            if (fold)                                                                                            \
+                o = capitals ? MapBlanksBlocks<true, true>(p, end, o, t, used, state)                            \
+                             : MapBlanksBlocks<true, false>(p, end, o, t, used, state);                          \
+            else                                                                                                 \
+                o = capitals ? MapBlanksBlocks<false, true>(p, end, o, t, used, state)                           \
+                             : MapBlanksBlocks<false, false>(p, end, o, t, used, state);                         \
+            if (end - p < 64) return o;                                                                          \
+            const int taken = Taken(p);                                                                          \
+            o = walk::MapBlanks(p, p + taken, o, lineBreak, letters, state, breaks);                             \
+            p += taken;                                                                                          \
+        }                                                                                                        \
+    }                                                                                                            \
+    Byte* CollapseSpaces##Name(const Byte*& p, const Byte* end, Byte* o, walk::SpacesState& state,               \
+                               walk::Breaks breaks) {                                                            \
+        return breaks == walk::Breaks::Fold ? CollapseSpacesBlocks<true>(p, end, o, state)                       \
+                                            : CollapseSpacesBlocks<false>(p, end, o, state);                     \
     }

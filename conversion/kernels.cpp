@@ -41,18 +41,25 @@ Byte* Convert(const Byte* p, const Byte* end, Byte* o, walk::ConvertState& state
     return walk::Convert(p, end, o, state, breaks);
 }
 
-Byte* MapBlanks(const Byte* p, const Byte* end, Byte* o, Byte lineBreak, walk::CleanState& state, Breaks breaks) {
+Byte* MapBlanks(const Byte* p, const Byte* end, Byte* o, Byte lineBreak, walk::Letters letters, walk::CleanState& state,
+                Breaks breaks) {
     switch (Path()) {
 #if defined(VELMORA_X86_KERNELS)
-        case CpuPath::Avx512: o = simd::MapBlanksAvx512(p, end, o, TwoByte, ThreeByte, lineBreak, state, breaks); break;
-        case CpuPath::Avx2: o = simd::MapBlanksAvx2(p, end, o, TwoByte, ThreeByte, lineBreak, state, breaks); break;
+        case CpuPath::Avx512:
+            o = simd::MapBlanksAvx512(p, end, o, TwoByte, ThreeByte, lineBreak, letters, state, breaks);
+            break;
+        case CpuPath::Avx2:
+            o = simd::MapBlanksAvx2(p, end, o, TwoByte, ThreeByte, lineBreak, letters, state, breaks);
+            break;
 #endif
 #if defined(VELMORA_NEON_KERNELS)
-        case CpuPath::Neon: o = simd::MapBlanksNeon(p, end, o, TwoByte, ThreeByte, lineBreak, state, breaks); break;
+        case CpuPath::Neon:
+            o = simd::MapBlanksNeon(p, end, o, TwoByte, ThreeByte, lineBreak, letters, state, breaks);
+            break;
 #endif
         default: break;
     }
-    return walk::MapBlanks(p, end, o, lineBreak, state, breaks);
+    return walk::MapBlanks(p, end, o, lineBreak, letters, state, breaks);
 }
 
 Byte* CollapseSpaces(const Byte* p, const Byte* end, Byte* o, walk::SpacesState& state, Breaks breaks) {

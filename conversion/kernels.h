@@ -29,7 +29,8 @@ private:
 };
 
 Byte* Convert(const Byte* p, const Byte* end, Byte* o, walk::ConvertState& state, Breaks breaks);
-Byte* MapBlanks(const Byte* p, const Byte* end, Byte* o, Byte lineBreak, walk::CleanState& state, Breaks breaks);
+Byte* MapBlanks(const Byte* p, const Byte* end, Byte* o, Byte lineBreak, walk::Letters letters, walk::CleanState& state,
+                Breaks breaks);
 Byte* CollapseSpaces(const Byte* p, const Byte* end, Byte* o, walk::SpacesState& state, Breaks breaks);
 
 }  // namespace velmora::kernels

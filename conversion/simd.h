@@ -39,9 +39,9 @@ Byte* ConvertAvx2(const Byte*& p, const Byte* end, Byte* o, const Byte* twoByte,
 
 // The first half of Clean, as walk::MapBlanks.
 Byte* MapBlanksAvx512(const Byte*& p, const Byte* end, Byte* o, const Byte* twoByte, const Byte* threeByte,
-                      Byte lineBreak, walk::CleanState& state, walk::Breaks breaks);
+                      Byte lineBreak, walk::Letters letters, walk::CleanState& state, walk::Breaks breaks);
 Byte* MapBlanksAvx2(const Byte*& p, const Byte* end, Byte* o, const Byte* twoByte, const Byte* threeByte,
-                    Byte lineBreak, walk::CleanState& state, walk::Breaks breaks);
+                    Byte lineBreak, walk::Letters letters, walk::CleanState& state, walk::Breaks breaks);
 
 // Spaces, as walk::CollapseSpaces.
 Byte* CollapseSpacesAvx512(const Byte*& p, const Byte* end, Byte* o, walk::SpacesState& state, walk::Breaks breaks);

@@ -11,7 +11,7 @@ using walk::Byte;
 Byte* ConvertNeon(const Byte*& p, const Byte* end, Byte* o, const Byte* twoByte, const Byte* threeByte,
                   walk::ConvertState& state, walk::Breaks breaks);
 Byte* MapBlanksNeon(const Byte*& p, const Byte* end, Byte* o, const Byte* twoByte, const Byte* threeByte,
-                    Byte lineBreak, walk::CleanState& state, walk::Breaks breaks);
+                    Byte lineBreak, walk::Letters letters, walk::CleanState& state, walk::Breaks breaks);
 Byte* CollapseSpacesNeon(const Byte*& p, const Byte* end, Byte* o, walk::SpacesState& state, walk::Breaks breaks);
 
 }  // namespace velmora::simd

@@ -117,9 +117,17 @@ void Pipeline::Run(std::size_t first, std::string_view text, bool finish) {
 void AddOperations(Pipeline& pipeline, std::span<const Operation> operations, LineBreak output) {
     if (operations.empty()) pipeline.Add(std::make_unique<LineBreakNormalizer>(LineBreak::Lf));
     walk::Breaks breaks = walk::Breaks::Fold;  // the first operation reads the text as it comes
-    for (const Operation operation : operations) {
-        switch (operation) {
-            case Operation::Convert: pipeline.Add(std::make_unique<LetterConverter>(breaks)); break;
+    for (std::size_t i = 0; i < operations.size(); ++i) {
+        switch (operations[i]) {
+            case Operation::Convert:
+                // Convert then Clean, the usual order, in one pass.
+                if (i + 1 < operations.size() && operations[i + 1] == Operation::Clean) {
+                    pipeline.Add(std::make_unique<Cleaner>(LineBreak::Lf, breaks, walk::Letters::Capitals));
+                    ++i;
+                } else {
+                    pipeline.Add(std::make_unique<LetterConverter>(breaks));
+                }
+                break;
             case Operation::Clean: pipeline.Add(std::make_unique<Cleaner>(LineBreak::Lf, breaks)); break;
             case Operation::Spaces: pipeline.Add(std::make_unique<SpaceCollapser>(breaks)); break;
         }

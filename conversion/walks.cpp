@@ -126,26 +126,34 @@ Byte* ConvertWalk(const Byte* p, const Byte* end, Byte* o, ConvertState& state) 
     return o;
 }
 
-template <bool Fold>
+template <bool Fold, bool Capitals>
 Byte* MapBlanksWalk(const Byte* p, const Byte* end, Byte* o, Byte lineBreak, CleanState& state) {
     const Before afterBreak = lineBreak == '\r' ? Before::Nothing : Before::Blank;
     const std::uint64_t breaks = Ones * lineBreak;
     Before b = state.before;
     bool afterCr = state.afterCr;
-    // What attaches to the character before: stays with a letter, goes with a space, and
-    // becomes a space of its own after a line break or at the start.
-    auto attached = [&](std::size_t length) {
+    // What attaches to the character before: stays with a letter (but a combining diacritical
+    // mark, when the letter becomes its capital), goes with a space, and becomes a space of its
+    // own after a line break or at the start.
+    auto attached = [&](std::size_t length, bool diacritic) {
         if (b == Before::Letter) {
-            std::memcpy(o, p, length);
-            o += length;
+            if (!(Capitals && diacritic)) {
+                std::memcpy(o, p, length);
+                o += length;
+            }
         } else if (b == Before::Nothing) {
             *o++ = ' ';
             b = Before::Blank;
         }
         p += length;
     };
-    auto letterOrBlank = [&](std::size_t length, bool letter) {
-        if (letter) {
+    // `capital`: the second byte of a letter's capital, 0 for any other character.
+    auto letterOrBlank = [&](std::size_t length, Byte capital) {
+        const bool letter = capital != 0;
+        if (letter && Capitals) {
+            o[0] = 0xCE, o[1] = capital;
+            o += 2;
+        } else if (letter) {
             std::memcpy(o, p, length);
             o += length;
         } else {
@@ -169,18 +177,18 @@ Byte* MapBlanksWalk(const Byte* p, const Byte* end, Byte* o, Byte lineBreak, Cle
         }
         afterCr = false;
         if ((lead & 0xFE) == 0xCE && end - p >= 2 && IsContinuation(p[1])) {
-            letterOrBlank(2, Tables.twoByte[((lead & 1) << 6) | (p[1] & 0x3F)] != 0);
+            letterOrBlank(2, Tables.twoByte[((lead & 1) << 6) | (p[1] & 0x3F)]);
         } else if (lead == 0xE1 && end - p >= 3 && (p[1] & 0xFC) == 0xBC && IsContinuation(p[2])) {
-            letterOrBlank(3, Tables.threeByte[((p[1] & 3) << 6) | (p[2] & 0x3F)] != 0);
+            letterOrBlank(3, Tables.threeByte[((p[1] & 3) << 6) | (p[2] & 0x3F)]);
         } else if (IsDiacritic(p, end)) {
-            attached(2);
+            attached(2, true);
         } else {
             const Character character = Look(p, end);
             state.illFormed |= !character.wellFormed;
             if (character.attaches)
-                attached(character.length);
+                attached(character.length, false);
             else
-                letterOrBlank(character.length, false);
+                letterOrBlank(character.length, 0);
         }
     }
     state.before = b, state.afterCr = afterCr;
@@ -219,9 +227,14 @@ Byte* Convert(const Byte* p, const Byte* end, Byte* o, ConvertState& state, Brea
     return breaks == Breaks::Fold ? ConvertWalk<true>(p, end, o, state) : ConvertWalk<false>(p, end, o, state);
 }
 
-Byte* MapBlanks(const Byte* p, const Byte* end, Byte* o, Byte lineBreak, CleanState& state, Breaks breaks) {
-    return breaks == Breaks::Fold ? MapBlanksWalk<true>(p, end, o, '\n', state)
-                                  : MapBlanksWalk<false>(p, end, o, lineBreak, state);
+Byte* MapBlanks(const Byte* p, const Byte* end, Byte* o, Byte lineBreak, Letters letters, CleanState& state,
+                Breaks breaks) {
+    const bool capitals = letters == Letters::Capitals;
+    if (breaks == Breaks::Fold)
+        return capitals ? MapBlanksWalk<true, true>(p, end, o, '\n', state)
+                        : MapBlanksWalk<true, false>(p, end, o, '\n', state);
+    return capitals ? MapBlanksWalk<false, true>(p, end, o, lineBreak, state)
+                    : MapBlanksWalk<false, false>(p, end, o, lineBreak, state);
 }
 
 Byte* CollapseSpaces(const Byte* p, const Byte* end, Byte* o, SpacesState& state, Breaks breaks) {

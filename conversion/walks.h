@@ -47,13 +47,16 @@ enum class Before : std::uint8_t {
 // The first half of Clean: every table letter, and what attaches to it, as it is; the byte
 // `lineBreak` (CR or LF; LF when folding) as it is; any other character, with what attaches to
 // it, as one space. After a CR the state is Nothing; after an LF, which Clean follows with a
-// space of its own, Blank.
+// space of its own, Blank. With Letters::Capitals it is Convert and that at once: each letter
+// as its capital, and the combining diacritical marks that attach to it dropped.
 struct CleanState {
     Before before = Before::Nothing;
     bool afterCr = false;
     bool illFormed = false;  // a part that is not UTF-8 has been met
 };
-Byte* MapBlanks(const Byte* p, const Byte* end, Byte* o, Byte lineBreak, CleanState& state, Breaks breaks);
+enum class Letters : std::uint8_t { AsTheyAre, Capitals };
+Byte* MapBlanks(const Byte* p, const Byte* end, Byte* o, Byte lineBreak, Letters letters, CleanState& state,
+                Breaks breaks);
 
 // Spaces: every space (U+0020) that follows a space goes.
 struct SpacesState {

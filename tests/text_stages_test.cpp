@@ -68,7 +68,10 @@ std::vector<Named> Pipelines() {
          }},
         {"clean before convert", of({normalizeLf, cleanLf, convert, spaces})},
         {"clean keeping few blanks in memory",
-         of({normalizeLf, [] { return std::make_unique<Cleaner>(LineBreak::Lf, walk::Breaks::AsTheyAre, 3); }})},
+         of({normalizeLf,
+             [] {
+                 return std::make_unique<Cleaner>(LineBreak::Lf, walk::Breaks::AsTheyAre, walk::Letters::AsTheyAre, 3);
+             }})},
         {"convert folding line breaks", of({[] { return std::make_unique<LetterConverter>(walk::Breaks::Fold); }})},
         {"clean folding line breaks",
          of({[] { return std::make_unique<Cleaner>(LineBreak::Lf, walk::Breaks::Fold); }})},
@@ -115,6 +118,39 @@ TEST(TextStages, LongTextsInRandomPiecesGiveWhatTheWholeTextGives) {
                 testing_paths::UsingPath using_(path);
                 ASSERT_EQ(InPieces(named.make, text, {}), whole) << named.name << " " << PathName(path);
                 ASSERT_EQ(InPieces(named.make, text, cuts), whole) << named.name << " " << PathName(path);
+            }
+        }
+    }
+}
+
+// Convert followed by Clean is one pass in velmora-cli: a Cleaner that writes capitals. It must
+// give what the two stages give, on every path, whole and in pieces, with line breaks folded
+// and not.
+TEST(TextStages, ConvertAndCleanInOnePassIsConvertThenClean) {
+    std::mt19937 random(46);
+    for (int round = 0; round < 300; ++round) {
+        const std::string text = testing_texts::RandomText(random, round % 3 ? 40 : 700);
+        for (const walk::Breaks breaks : {walk::Breaks::Fold, walk::Breaks::AsTheyAre}) {
+            const std::string input = breaks == walk::Breaks::Fold ? text : NormalizeLineBreaks(text);
+            std::vector<std::size_t> cuts;
+            std::bernoulli_distribution cut(0.05);
+            for (const std::size_t at : CharacterBoundaries(input)) {
+                if (cut(random)) cuts.push_back(at);
+            }
+            const LineBreak form = breaks == walk::Breaks::Fold ? LineBreak::Lf : LineBreak::CrLf;
+            const std::string expected = InPieces(
+                [&](Pipeline& pipeline) {
+                    pipeline.Add(std::make_unique<LetterConverter>(breaks));
+                    pipeline.Add(std::make_unique<Cleaner>(form));
+                },
+                input, {});
+            auto onePass = [&](Pipeline& pipeline) {
+                pipeline.Add(std::make_unique<Cleaner>(form, breaks, walk::Letters::Capitals));
+            };
+            for (const CpuPath path : AvailablePaths()) {
+                testing_paths::UsingPath using_(path);
+                ASSERT_EQ(InPieces(onePass, input, {}), expected) << PathName(path) << testing::PrintToString(input);
+                ASSERT_EQ(InPieces(onePass, input, cuts), expected) << PathName(path) << testing::PrintToString(input);
             }
         }
     }
@@ -201,7 +237,7 @@ TEST(TextStages, LongRunsOfBlanksAreWrittenWhenALetterFollows) {
     EXPECT_EQ(InPieces(make, tail, cuts), "α");
     // The same with the blanks waiting in a temporary file.
     auto spilling = [](Pipeline& pipeline) {
-        pipeline.Add(std::make_unique<Cleaner>(LineBreak::Lf, walk::Breaks::AsTheyAre, 64));
+        pipeline.Add(std::make_unique<Cleaner>(LineBreak::Lf, walk::Breaks::AsTheyAre, walk::Letters::AsTheyAre, 64));
     };
     EXPECT_EQ(InPieces(spilling, text, cuts), expected);
     EXPECT_EQ(InPieces(spilling, tail, cuts), "α");
