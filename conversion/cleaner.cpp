@@ -158,8 +158,7 @@ void Cleaner::Assemble(std::string_view mapped, TextBuffer& out) {
     const char lineBreak = form_ == LineBreak::CrLf ? '\r' : '\n';
     const char after = form_ == LineBreak::CrLf ? '\n' : ' ';
     const std::string_view body = mapped.substr(from, to - from);
-    char* const start =
-        out.Room(body.size() + static_cast<std::size_t>(std::count(body.begin(), body.end(), lineBreak)));
+    char* const start = out.Room(2 * body.size());  // room for every byte a line break
     char* o = start;
     for (const char *p = body.data(), *const end = p + body.size(); p < end;) {
         const char* found = static_cast<const char*>(std::memchr(p, lineBreak, static_cast<std::size_t>(end - p)));
