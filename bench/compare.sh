@@ -5,7 +5,8 @@
 # a mixed one (English with Greek words, line breaks of every kind), each operation on every
 # code path this processor has (VELMORA_CPU). Each figure is the median wall time of ROUNDS
 # runs, the commands of a row taking turns, reading the file and writing to /dev/null; the
-# table gives each as a ratio to `tr a b` on the same file.
+# table gives each as a ratio to `tr a b` on the same file: of the medians, and of the best
+# runs (what a busy machine adds to a run, the best of them has least of).
 set -euo pipefail
 cli=$1 make_corpus=$2 megabytes=${3:-50} rounds=${4:-7}
 work=$(mktemp -d)
@@ -25,6 +26,7 @@ seconds() {  # wall time of one run of "$@" < $input > $output
 }
 
 median() { sort -n | awk '{ t[NR] = $1 } END { print t[int((NR + 1) / 2)] / 1e9 }'; }
+best() { sort -n | head -1 | awk '{ print $1 / 1e9 }'; }
 
 operations=("--convert" "--clean" "--spaces" "--convert --clean --spaces")
 for kind in polytonic mixed; do
@@ -32,7 +34,7 @@ for kind in polytonic mixed; do
   "$make_corpus" "$kind" "$megabytes" "$input"
   bytes=$(stat -c %s "$input")
   echo
-  echo "== $kind text, $((bytes / 1000000)) MB: median seconds of $rounds runs, and the ratio to tr a b"
+  echo "== $kind text, $((bytes / 1000000)) MB: median seconds of $rounds runs; ratios to tr a b of the medians, of the best runs"
   # Every command of the text in turn, round after round, so that a busy moment hits all alike.
   declare -A runs=()
   for ((round = 0; round < rounds; ++round)); do
@@ -45,15 +47,16 @@ for kind in polytonic mixed; do
       done
     done
   done
-  tr=$(tr ' ' '\n' <<< "${runs[tr]}" | grep . | median)
+  tr=$(tr ' ' '\n' <<< "${runs[tr]}" | grep . | median) trBest=$(tr ' ' '\n' <<< "${runs[tr]}" | grep . | best)
   printf '%-34s' "velmora-cli"
-  for path in "${paths[@]}"; do printf '%18s' "$path"; done
+  for path in "${paths[@]}"; do printf '%24s' "$path"; done
   echo
   for op in "${operations[@]}"; do
     printf '%-34s' "$op"
     for path in "${paths[@]}"; do
       t=$(tr ' ' '\n' <<< "${runs["$path $op"]}" | grep . | median)
-      awk -v t="$t" -v r="$tr" 'BEGIN { printf "%9.3f s %5.2f×", t, t / r }'
+      b=$(tr ' ' '\n' <<< "${runs["$path $op"]}" | grep . | best)
+      awk -v t="$t" -v r="$tr" -v b="$b" -v rb="$trBest" 'BEGIN { printf "%9.3f s %5.2f× %5.2f×", t, t / r, b / rb }'
     done
     echo
   done
@@ -68,7 +71,9 @@ for kind in polytonic mixed; do
     convert+=("$(seconds "$cli" --convert "$input")")
   done
   c=$(printf '%s\n' "${copy[@]}" | median) v=$(printf '%s\n' "${convert[@]}" | median)
-  awk -v c="$c" -v v="$v" 'BEGIN { printf "to a file: velmora-cli --convert FILE > out %.3f s, cat FILE > out %.3f s: %.2f×\n", v, c, v / c }'
+  cb=$(printf '%s\n' "${copy[@]}" | best) vb=$(printf '%s\n' "${convert[@]}" | best)
+  awk -v c="$c" -v v="$v" -v cb="$cb" -v vb="$vb" \
+    'BEGIN { printf "to a file: velmora-cli --convert FILE > out %.3f s, cat FILE > out %.3f s: %.2f× (best runs %.2f×)\n", v, c, v / c, vb / cb }'
   rm -f "$output"
   unset runs
 done
