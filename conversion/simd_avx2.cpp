@@ -157,7 +157,9 @@ struct Isa {
                 _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32))};
     }
     static bool Ascii(const V& in) { return _mm256_movemask_epi8(_mm256_or_si256(in.lo, in.hi)) == 0; }
-    static Mask Equal(const V& in, const V& b) { return ToMask(Each(in, b, _mm256_cmpeq_epi8)); }
+    static Mask Equal(const V& in, const V& b) {
+        return ToMask(Each(in, b, [](__m256i x, __m256i y) { return _mm256_cmpeq_epi8(x, y); }));
+    }
     static V Where(Mask mask, const V& yes, const V& no) { return Blend(no, yes, Expand(mask)); }
     static V Set(Byte b) { return {Bytes(b), Bytes(b)}; }
     // A constant that the compiler cannot make again at each use.

@@ -135,7 +135,9 @@ struct Isa {
     }
     static bool Any(const V& errors) { return vmaxvq_u8(errors.q[0]) != 0; }
 
-    static Mask Equal(const V& in, const V& b) { return ToMask(Each(in, b, vceqq_u8)); }
+    static Mask Equal(const V& in, const V& b) {
+        return ToMask(Each(in, b, [](uint8x16_t x, uint8x16_t y) { return vceqq_u8(x, y); }));
+    }
     static Mask Equal(const V& in, Byte b) { return simd::Equal(in, b); }
     static V Where(Mask mask, const V& yes, const V& no) { return Blend(no, yes, Expand(mask)); }
     // A constant that the compiler cannot make again at each use.
