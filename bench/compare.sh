@@ -71,9 +71,9 @@ for kind in polytonic mixed; do
     convert+=("$(seconds "$cli" --convert "$input")")
   done
   c=$(printf '%s\n' "${copy[@]}" | median) v=$(printf '%s\n' "${convert[@]}" | median)
-  cb=$(printf '%s\n' "${copy[@]}" | best) vb=$(printf '%s\n' "${convert[@]}" | best)
-  awk -v c="$c" -v v="$v" -v cb="$cb" -v vb="$vb" \
-    'BEGIN { printf "to a file: velmora-cli --convert FILE > out %.3f s, cat FILE > out %.3f s: %.2f× (best runs %.2f×)\n", v, c, v / c, vb / cb }'
+  # (No ratio of the best runs here: writing a file, cat now and then has a run far below its
+  # usual time, and velmora-cli's best then says nothing about its usual one.)
+  awk -v c="$c" -v v="$v" 'BEGIN { printf "to a file: velmora-cli --convert FILE > out %.3f s, cat FILE > out %.3f s: %.2f×\n", v, c, v / c }'
   rm -f "$output"
   unset runs
 done
