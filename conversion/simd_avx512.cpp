@@ -80,8 +80,9 @@ struct Isa {
     // shifted by one or two says where the byte one or two before is that lead.
     [[gnu::always_inline]] static Look LookAt(const Tables& t, const V& in) {
         Look k;
-        const __m512i prev1 = _mm512_permutexvar_epi8(t.before1, in);  // byte i - 1 at i
-        k.continuation = _mm512_cmplt_epi8_mask(in, t.xC0);            // as signed bytes: 0x80 … 0xBF
+        // Byte i - 1 at i, and 0 at 0: the same as the check of UTF-8 below takes, so made once.
+        const __m512i prev1 = _mm512_maskz_permutexvar_epi8(~Mask{1}, t.before1, in);
+        k.continuation = _mm512_cmplt_epi8_mask(in, t.xC0);  // as signed bytes: 0x80 … 0xBF
 
         // The table index: the low six bits of the byte, and above them the low bit (two-byte
         // letters) or the low two bits (three-byte letters) of the byte before, which the shift
