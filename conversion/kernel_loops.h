@@ -113,8 +113,9 @@ Byte* MapBlanksBlocks(const Byte*& from, const Byte* end, Byte* o, const typenam
             if (Folding) Isa::CheckUtf8(t, in, errors);
             const typename Isa::V blanks = out;
             const Letters l = Capitals ? Isa::Capitals(t, k, blanks, p, out) : Isa::Keep(t, k, in, p, out);
-            // Marks stay with a letter; after a kept CR, or at the start, the first of them
-            // becomes a space; after anything else they go with the space of the character before.
+            // Marks stay with a letter (with Capitals they go, as Convert drops them); after a
+            // kept CR, or at the start, the first of them becomes a space; after anything else
+            // they go with the space of the character before.
             Mask withLetter = 0, spaced = 0;
             if (k.marks) {
                 const Mask runStarts = RunStarts(k.marks);
