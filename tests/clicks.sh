@@ -13,3 +13,16 @@ click() {  # click NAME LEFT TOP WIDTH HEIGHT
   xdotool mousemove --window "$window" "$x" "$y" click 1
   sleep 0.4
 }
+
+# After Quit: the program $program must end within SECONDS, with exit code 0 (sourcing scripts
+# define fail).
+expect_quit() {  # expect_quit SECONDS
+  local code=0
+  for _ in $(seq $(($1 * 10))); do kill -0 "$program" 2>/dev/null || break; sleep 0.1; done
+  if kill -0 "$program" 2>/dev/null; then
+    fail "still running after Quit"
+    kill "$program"
+  fi
+  wait "$program" || code=$?
+  [ "$code" = 0 ] || fail "exit code $code"
+}

@@ -144,14 +144,7 @@ run() {
 
     quit
   fi
-  code=0
-  for _ in $(seq 50); do kill -0 "$program" 2>/dev/null || break; sleep 0.1; done
-  if kill -0 "$program" 2>/dev/null; then
-    fail "still running after Quit"
-    kill "$program"
-  fi
-  wait "$program" || code=$?
-  [ "$code" = 0 ] || fail "exit code $code"
+  expect_quit 5
 
   if [ -n "$wm" ]; then kill "$wm"; wait "$wm" 2>/dev/null || true; wm=; fi
   kill "$server"; wait "$server" 2>/dev/null || true; server=

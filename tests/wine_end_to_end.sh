@@ -181,14 +181,7 @@ for ppi in 96 120; do
 
     click Quit 508 657 149 38
   fi
-  code=0
-  for _ in $(seq 100); do kill -0 "$program" 2>/dev/null || break; sleep 0.1; done
-  if kill -0 "$program" 2>/dev/null; then
-    fail "still running after Quit"
-    kill "$program"
-  fi
-  wait "$program" || code=$?
-  [ "$code" = 0 ] || fail "exit code $code"
+  expect_quit 10
 
   stop_x
   echo "${ppi} ppi: done"
