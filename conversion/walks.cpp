@@ -32,6 +32,14 @@ inline bool IsDiacritic(const Byte* p, const Byte* end) {
     return (p[0] & 0xFE) == 0xCC && end - p >= 2 && IsContinuation(p[1]) && (p[0] == 0xCC || p[1] < 0xB0);
 }
 
+// U+2126 OHM SIGN, E2 84 A6: Unicode holds it canonically the same as Ω (U+03A9), which it
+// is taken for: a letter, written as Ω. (The only character outside the Greek blocks whose
+// canonical decomposition is a Greek letter; the vector kernels hand blocks with it to the
+// walks.)
+inline bool IsOhmSign(const Byte* p, const Byte* end) {
+    return end - p >= 3 && p[0] == 0xE2 && p[1] == 0x84 && p[2] == 0xA6;
+}
+
 // A character that the walks look at closely: its length, and whether it attaches to the one
 // before it. An ill-formed part is a character of its own that attaches to nothing.
 struct Character {
@@ -114,6 +122,10 @@ Byte* ConvertWalk(const Byte* p, const Byte* end, Byte* o, ConvertState& state) 
         } else if (IsDiacritic(p, end)) {
             if (!after) o[0] = p[0], o[1] = p[1], o += 2;
             p += 2;
+        } else if (IsOhmSign(p, end)) {
+            o[0] = 0xCE, o[1] = 0xA9;
+            o += 2, p += 3;
+            after = true;
         } else {
             const Character character = Look(p, end);
             std::memcpy(o, p, character.length);
@@ -182,6 +194,10 @@ Byte* MapBlanksWalk(const Byte* p, const Byte* end, Byte* o, Byte lineBreak, Cle
             letterOrBlank(3, Tables.threeByte[((p[1] & 3) << 6) | (p[2] & 0x3F)]);
         } else if (IsDiacritic(p, end)) {
             attached(2, true);
+        } else if (IsOhmSign(p, end)) {
+            o[0] = 0xCE, o[1] = 0xA9;  // Ω whether Clean keeps letters as they are or as capitals
+            o += 2, p += 3;
+            b = Before::Letter;
         } else {
             const Character character = Look(p, end);
             state.illFormed |= !character.wellFormed;

@@ -21,6 +21,14 @@ inline int LinearFind(std::string_view s) {
     return 0;
 }
 
+// The ohm sign is Ω written with another code point (canonically the same); the operations
+// take it for Ω.
+inline std::string OhmAsOmega(std::string text) {
+    for (std::size_t at = text.find("\u2126"); at != std::string::npos; at = text.find("\u2126", at))
+        text.replace(at, 3, "\u03A9");
+    return text;
+}
+
 inline bool Attaches(std::string_view s) { return !s.empty() && icu_reference::Attaches(DecodeUtf8(s)); }
 
 inline bool IsDiacritic(std::string_view s) {
@@ -59,7 +67,7 @@ inline void Replace(TextArea& area, std::int64_t position, std::string_view with
 
 inline void ConvertText(const TextArea& input, TextArea& output) {
     MemoryTextArea source;  // the input with its line breaks normalised
-    source.WriteText(input.ReadText());
+    source.WriteText(OhmAsOmega(input.ReadText()));
     output.WriteText(source.ReadText());
     const std::int64_t length = Length(source);
     bool afterLetter = false;
@@ -80,7 +88,8 @@ inline void ConvertText(const TextArea& input, TextArea& output) {
 inline void CleanText(TextArea& output) {
     enum { Nothing, Letter, Blank } before = Nothing;
     for (std::int64_t p = 0; p < Length(output);) {
-        const std::string s = Read(output, p);
+        std::string s = Read(output, p);
+        if (s == "\u2126") Replace(output, p, s = "\u03A9");  // the ohm sign, written as Ω
         if (LinearFind(s)) {
             before = Letter;
         } else if (s == "\r") {

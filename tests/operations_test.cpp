@@ -236,11 +236,16 @@ TEST(Operations, GreekWrittenApartAndPrintedLetterForms) {
     } rows[] = {
         {passage, "ΕΝ ΑΡΧΗ ΗΝ Ο ΛΟΓΟΣ", "ΕΝ ΑΡΧΗ ΗΝ Ο ΛΟΓΟΣ"},
         {"ϲοφία ϑεός ἐϐόηϲε", "ΣΟΦΙΑ ΘΕΟΣ ΕΒΟΗΣΕ", "ΣΟΦΙΑ ΘΕΟΣ ΕΒΟΗΣΕ"},
+        // The ohm sign is Ω written with another code point (Unicode holds them the same),
+        // the one character outside the Greek blocks whose decomposition is a Greek letter.
+        {"\u2126\u0301μέγα, \u2126", "ΩΜΕΓΑ, Ω", "ΩΜΕΓΑ Ω"},
     };
     for (const auto& row : rows) {
         EXPECT_EQ(ConvertOf(row.in), row.converted) << row.in;
         EXPECT_EQ(SpacesOf(CleanOf(ConvertOf(row.in))), row.cleanedAndSpaced) << row.in;
     }
+    // Clean keeps letters as they are, and writes the ohm sign as Ω, with its accent.
+    EXPECT_EQ(SpacesOf(CleanOf("\u2126\u0301 \u2126")), "Ω\u0301 Ω");
 }
 
 TEST(Convert, MarksAfterLetters) {

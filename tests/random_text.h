@@ -28,6 +28,8 @@ inline std::string RandomText(std::mt19937& random, int maxPieces = 24) {
         "\u0387",
         "\u037E",
         "\u1FBD",
+        "\u2126",
+        "\u2126\u0301",
         "\u00A0",
         "\uFEFF",
         "𝔸",
