@@ -66,9 +66,9 @@ const Byte* CheckUtf8Avx2(const Byte* p, const Byte* end) {
 }  // namespace velmora::simd
 
 // Convert, Clean's first half and Spaces, 64 bytes at a time in two halves of 32, by the
-// loops all kernels share (kernel_loops.h): masks of 64 bits say what each byte is, arithmetic
-// on the whole block finds the capitals of the basic letters and table lookups one by one
-// those of the others, and a shuffle by a table of the kept bytes compresses.
+// loops all kernels share (kernel_loops.h): masks of 64 bits say what each byte is, byte
+// shuffles on the whole block find the capitals of the common two-byte letters and table
+// lookups one by one those of the others, and a shuffle by a table of the kept bytes compresses.
 namespace velmora::simd {
 
 namespace {
@@ -90,6 +90,11 @@ inline V Each(const V& a, F f) {
 template <typename F>
 inline V Each(const V& a, const V& b, F f) {
     return {f(a.lo, b.lo), f(a.hi, b.hi)};
+}
+
+template <typename F>
+inline V Each(const V& a, const V& b, const V& c, F f) {
+    return {f(a.lo, b.lo, c.lo), f(a.hi, b.hi, c.hi)};
 }
 
 inline Mask ToMask(const V& v) {
@@ -134,23 +139,43 @@ inline void Store(Byte* o, const V& v) {
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(o + 32), v.hi);
 }
 
+// The rows of the two-byte table that shuffles look up: CE 80 … CF 8F.
+constexpr int ShuffledRows = 5;
+
 struct Isa {
     using V = simd::V;
 
+    // The capitals' second bytes, by the last two bytes of a letter and its length: a two-byte
+    // letter (CE or CF, then x) at 128 + ((lead & 3) << 6 | (x & 0x3F)), a three-byte one (E1,
+    // then BC … BF, then x) at 256 + ((middle & 3) << 6 | (x & 0x3F)); zero where no letter is.
+    // And the two-byte letters up to CF 8F, which all but a few uncommon letter forms are, for
+    // lookups by byte shuffles: sixteen entries to a shuffle, each row of sixteen kept as what
+    // it differs by from the row before (see LookAt).
     struct Tables {
-        const Byte* twoByte;
-        const Byte* threeByte;
+        Byte capitals[512];
+        Byte twoByteSteps[ShuffledRows][16];
     };
 
     // What a block holds, before its letters are looked up.
     struct Look {
         Mask continuation, marks, hard, candidates2, candidates3;
-        Mask basic;  // the last byte of a basic two-byte letter, Α … Ω or α … ω but ς
-        V basicV;    // the same as bytes of 0xFF
-        V capitalV;  // at those bytes: the second byte of the capital
+        Mask shuffled;    // the last byte of each two-byte letter up to CF 8F
+        Mask unshuffled;  // the last byte of each two-byte candidate past CF 8F
+        V shuffledV;      // the same as bytes of 0xFF
+        V capitalV;       // at those bytes: the second byte of the capital
     };
 
-    static Tables LoadTables(const Byte* twoByte, const Byte* threeByte) { return {twoByte, threeByte}; }
+    static Tables LoadTables(const Byte* twoByte, const Byte* threeByte) {
+        Tables t{};
+        for (int i = 0; i < 128; ++i) t.capitals[128 + i] = twoByte[i];
+        for (int i = 0; i < 256; ++i) t.capitals[256 + i] = threeByte[i];
+        for (int row = 0; row < ShuffledRows; ++row) {
+            for (int i = 0; i < 16; ++i) {
+                t.twoByteSteps[row][i] = twoByte[16 * row + i] ^ (row ? twoByte[16 * (row - 1) + i] : 0);
+            }
+        }
+        return t;
+    }
 
     static V Load(const Byte* p) {
         return {_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)),
@@ -213,7 +238,7 @@ struct Isa {
 
     // Well-formed UTF-8 is taken for granted: a byte after a lead is a continuation byte, so
     // one bound of a range is enough.
-    [[gnu::always_inline]] static Look LookAt(const Tables&, const V& in) {
+    [[gnu::always_inline]] static Look LookAt(const Tables& t, const V& in) {
         Look k;
         const V prev1 = Back<1>(in), prev2 = Back<2>(in);
         k.continuation = ToMask(Each(in, [](__m256i x) { return _mm256_cmpgt_epi8(Bytes(-64), x); }));
@@ -224,23 +249,33 @@ struct Isa {
         k.candidates3 = k.continuation & notFirstTwo & ToMask(Each(prev1, prev2, [](__m256i x, __m256i y) {
                             return _mm256_and_si256(_mm256_cmpeq_epi8(y, Bytes(0xE1)), AtLeast(x, 0xBC));
                         }));
-        // The basic letters, which most Greek text is made of, by arithmetic: CE 91 … CE A9
-        // stay, CE B1 … CE BF go down by 0x20, CF 80 … CF 89 up by 0x20 (but CF 82, the final sigma).
-        k.basicV = Each(prev1, in, [](__m256i lead, __m256i x) {
-            const __m256i ce = _mm256_cmpeq_epi8(lead, Bytes(0xCE)), cf = _mm256_cmpeq_epi8(lead, Bytes(0xCF));
-            const __m256i capital = _mm256_and_si256(AtLeast(x, 0x91), AtMost(x, 0xA9));
-            const __m256i small = AtLeast(x, 0xB1);
-            const __m256i sigmaFinalOrPast = _mm256_or_si256(_mm256_cmpeq_epi8(x, Bytes(0x82)), AtLeast(x, 0x8A));
-            const __m256i noLetter = _mm256_cmpeq_epi8(x, Bytes(0xA2));
-            return _mm256_or_si256(_mm256_and_si256(ce, _mm256_andnot_si256(noLetter, _mm256_or_si256(capital, small))),
-                                   _mm256_andnot_si256(sigmaFinalOrPast, cf));
+        // The two-byte letters up to CF 8F (all of the basic ones, the accented ones, final
+        // sigma) by shuffles. A shuffle takes sixteen entries, and gives zero where bit 7 of the
+        // index is set: with the index lowered by sixteen for each row, the rows up to the
+        // letter's own give their entries and those after it zero, so that the XOR of the
+        // differences between rows leaves the entry of the letter's row.
+        const V index = Each(prev1, in, [](__m256i lead, __m256i x) {
+            return _mm256_or_si256(_mm256_and_si256(x, Bytes(0x3F)),
+                                   _mm256_slli_epi16(_mm256_and_si256(lead, Bytes(1)), 6));
         });
-        k.basic = ToMask(k.basicV) & k.candidates2;
-        k.capitalV = Each(prev1, in, [](__m256i lead, __m256i x) {
-            const __m256i down = _mm256_and_si256(AtLeast(x, 0xB1), Bytes(0x20));
-            const __m256i up = _mm256_and_si256(_mm256_cmpeq_epi8(lead, Bytes(0xCF)), Bytes(0x20));
-            return _mm256_add_epi8(_mm256_sub_epi8(x, down), up);
+        k.capitalV = Each(index, [&t](__m256i i) {
+            __m256i capital = _mm256_setzero_si256();
+            for (int row = 0; row < ShuffledRows; ++row) {
+                const __m256i step = Table(reinterpret_cast<const char*>(t.twoByteSteps[row]));
+                capital = _mm256_xor_si256(capital, _mm256_shuffle_epi8(step, _mm256_sub_epi8(i, Bytes(16 * row))));
+            }
+            return capital;
         });
+        k.shuffledV = Each(prev1, index, k.capitalV, [](__m256i lead, __m256i i, __m256i capital) {
+            const __m256i candidate = _mm256_cmpeq_epi8(_mm256_and_si256(lead, Bytes(0xFE)), Bytes(0xCE));
+            const __m256i shuffledRow = _mm256_cmpgt_epi8(Bytes(16 * ShuffledRows), i);
+            return _mm256_andnot_si256(_mm256_cmpeq_epi8(capital, _mm256_setzero_si256()),
+                                       _mm256_and_si256(candidate, shuffledRow));
+        });
+        k.shuffled = ToMask(k.shuffledV) & notFirst;
+        k.unshuffled =
+            k.candidates2 &
+            ToMask(Each(index, [](__m256i i) { return _mm256_cmpgt_epi8(i, Bytes(16 * ShuffledRows - 1)); }));
 
         // U+0300 … U+036F: CC 80 … CC BF and CD 80 … CD AF.
         const Mask markEnds =
@@ -265,52 +300,40 @@ struct Isa {
         return k;
     }
 
-    // Looks up the letters that the arithmetic leaves, one by one: byte shuffles, the only
+    // Looks up the letters that the shuffles leave, one by one: byte shuffles, the only
     // table lookups AVX2 has, would take one for each sixteen entries of the tables, which
-    // costs more than the letters do. Calls letter(i, capital, length) for each that ends at i.
+    // costs more than the letters do. Two- and three-byte letters take turns in one loop, so
+    // that a block has one loop's end to mispredict, not two. Calls letter(i, capital, three)
+    // for each candidate that ends at i, capital 0 where it is no letter.
     template <typename Letter>
     [[gnu::always_inline]] static Letters LookUp(const Tables& t, const Byte* p, const Look& k, Letter letter) {
-        Mask ends2 = k.basic, ends3 = 0;
-        for (Mask m = k.candidates2 & ~k.basic; m; m &= m - 1) {
+        Mask found = 0;
+        for (Mask m = k.unshuffled | k.candidates3; m; m &= m - 1) {
             const int i = __builtin_ctzll(m);
-            if (const Byte capital = t.twoByte[((p[i - 1] & 1) << 6) | (p[i] & 0x3F)]) {
-                ends2 |= Mask{1} << i;
-                letter(i, capital, 2);
-            }
+            const unsigned three = Bit(k.candidates3, i);
+            const Byte capital = t.capitals[(three << 8) | ((p[i - 1] & 3u) << 6) | (p[i] & 0x3Fu)];
+            found |= Mask{capital != 0} << i;
+            letter(i, capital, three);
         }
-        for (Mask m = k.candidates3; m; m &= m - 1) {
-            const int i = __builtin_ctzll(m);
-            if (const Byte capital = t.threeByte[((p[i - 1] & 3) << 6) | (p[i] & 0x3F)]) {
-                ends3 |= Mask{1} << i;
-                letter(i, capital, 3);
-            }
-        }
+        const Mask ends3 = found & k.candidates3, ends2 = (found & ~k.candidates3) | k.shuffled;
         return {ends2 | ends3, ends2 | (ends2 >> 1) | ends3 | (ends3 >> 1) | (ends3 >> 2), ends3 >> 1};
     }
 
-    // The basic letters by blends, then the others one by one into a copy of the block.
+    // The letters found by shuffles by blends, then the others one by one into a copy of the block.
     static Letters Capitals(const Tables& t, const Look& k, const V& in, const Byte* p, V& out) {
         alignas(32) Byte block[64];
-        Store(block, Blend(Blend(in, Set(0xCE), Ahead1(k.basicV)), k.capitalV, k.basicV));
-        const Letters l = LookUp(t, p, k, [&block](int i, Byte capital, int length) {
-            block[i] = capital;
-            block[i + 1 - length] = 0xCE;
+        Store(block, Blend(Blend(in, Set(0xCE), Ahead1(k.shuffledV)), k.capitalV, k.shuffledV));
+        const Letters l = LookUp(t, p, k, [&block, p](int i, Byte capital, unsigned three) {
+            if (capital) block[i] = capital, block[i - 1 - static_cast<int>(three)] = 0xCE;
         });
         out = Load(block);
         return l;
     }
 
-    // The basic letters as they are by a blend, then the others one by one into a copy.
+    // The letters as they are, on the blanks.
     static Letters Keep(const Tables& t, const Look& k, const V& in, const Byte* p, V& out) {
-        alignas(32) Byte block[64];
-        Store(block, Blend(out, in, Each(k.basicV, Ahead1(k.basicV), [](__m256i x, __m256i y) {
-                               return _mm256_or_si256(x, y);
-                           })));
-        const Letters l = LookUp(t, p, k, [&block, p](int i, Byte, int length) {
-            block[i] = p[i], block[i - 1] = p[i - 1];
-            if (length == 3) block[i - 2] = p[i - 2];
-        });
-        out = Load(block);
+        const Letters l = LookUp(t, p, k, [](int, Byte, unsigned) {});
+        out = Where(l.letters, in, out);
         return l;
     }
 };
