@@ -1,5 +1,6 @@
 #include "conversion/walks.h"
 
+#include <bit>
 #include <cstring>
 #include <string_view>
 
@@ -216,11 +217,18 @@ Byte* CollapseSpacesWalk(const Byte* p, const Byte* end, Byte* o, SpacesState& s
     bool after = state.afterSpace, afterCr = state.afterCr;
     while (p < end) {
         if (end - p >= 8 && !(Fold && afterCr)) {
+            // Eight bytes at once when no space among them follows a space (and, folding, no CR
+            // is among them): `spaces` has 0x80 in each byte that is a space, `previous` in each
+            // byte whose byte before is one (the bytes lie in the word in the machine's order).
             const std::uint64_t word = Load8(p);
-            if (!ZeroBytes(word ^ Spaces) && !(Fold && ZeroBytes(word ^ Crs))) {  // nothing to do among the eight
+            const std::uint64_t spaces = ZeroBytes(word ^ Spaces);
+            constexpr bool little = std::endian::native == std::endian::little;
+            const std::uint64_t previous =
+                little ? spaces << 8 | std::uint64_t{after} << 7 : spaces >> 8 | std::uint64_t{after} << 63;
+            if (!(spaces & previous) && !(Fold && ZeroBytes(word ^ Crs))) {
                 Store8(o, word);
                 o += 8, p += 8;
-                after = false;
+                after = (little ? spaces >> 63 : spaces >> 7 & 1) != 0;
                 continue;
             }
         }
