@@ -2,8 +2,8 @@
 // offscreen included): Paste, Convert, Clean, Spaces and Copy on 5 MB of polytonic text in
 // lines, on 50 MB in lines and on 5 MB on a single line; the memory the process holds at its
 // peak and once a 5 MB Paste has replaced the 50 MB text; and the processor time that a typed
-// key and an idle second with the caret blinking cost, with a short text and with 5 MB on a
-// single line.
+// key and an idle second with the caret blinking cost, with 5 MB on a single line, with a
+// page of short lines and with one short line.
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -155,7 +155,13 @@ int main(int argc, char**) {
 
     std::printf("Processor time, typing into the input area:\n");
     Typing("5 MB on a single line");
+    // A page of short lines fills the view as the book does: what is left of the difference
+    // is what the book itself costs.
+    std::string page;
+    for (int line = 0; line < 40; ++line) page += "Ἐν ἀρχῇ ἦν ὁ λόγος, καὶ ὁ λόγος ἦν πρὸς τὸν θεόν.\r\n";
+    Form1->MemoAccented->WriteText(page);
+    Typing("a page of short lines (2 KB)");
     Form1->MemoAccented->WriteText("Ἐν ἀρχῇ ἦν ὁ λόγος, καὶ ὁ λόγος ἦν πρὸς τὸν θεόν.");
-    Typing("a short text");
+    Typing("a short text (one line)");
     return 0;
 }
