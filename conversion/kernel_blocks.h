@@ -10,7 +10,7 @@ using Mask = std::uint64_t;
 struct Letters {
     Mask ends;     // the last byte of each
     Mask letters;  // every byte of each
-    Mask shrink;   // the middle byte of each three-byte letter, which its capital does without
+    Mask shrink;   // a byte of each three-byte letter, which its capital does without
 };
 
 inline bool Bit(Mask mask, int i) { return (mask >> i) & 1; }

@@ -124,7 +124,8 @@ Byte* MapBlanksBlocks(const Byte*& from, const Byte* end, Byte* o, const typenam
                 if (withLetter && !Capitals) out = Isa::Where(withLetter, in, out);
             }
             stays = l.letters | withLetter;  // what belongs to a letter
-            keep &= ((Capitals ? l.letters & ~l.shrink : stays) | (~k.continuation & ~k.marks) | spaced) & Take(taken);
+            keep &= ((Capitals ? l.letters : stays) | (~k.continuation & ~k.marks) | spaced) & Take(taken) &
+                    ~(Capitals ? l.shrink : 0);
         }
         o = Isa::Write(out, keep, o);
         const int last = taken - 1;

@@ -5,14 +5,15 @@
 
 #include <cstdint>
 
+#include "conversion/letters.h"
 #include "conversion/simd.h"
 
 namespace velmora::simd {
 
 namespace {
 
-inline __m256i Table(const char* entries) {
-    return _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(entries)));
+inline __m256i Table(const void* entries) {
+    return _mm256_broadcastsi128_si256(_mm_loadu_si128(static_cast<const __m128i*>(entries)));
 }
 
 #include "conversion/utf8_check_tables.h"
@@ -97,6 +98,11 @@ inline V Each(const V& a, const V& b, const V& c, F f) {
     return {f(a.lo, b.lo, c.lo), f(a.hi, b.hi, c.hi)};
 }
 
+template <typename F>
+inline V Each(const V& a, const V& b, const V& c, const V& d, F f) {
+    return {f(a.lo, b.lo, c.lo, d.lo), f(a.hi, b.hi, c.hi, d.hi)};
+}
+
 inline Mask ToMask(const V& v) {
     return static_cast<std::uint32_t>(_mm256_movemask_epi8(v.lo)) |
            Mask{static_cast<std::uint32_t>(_mm256_movemask_epi8(v.hi))} << 32;
@@ -142,33 +148,99 @@ inline void Store(Byte* o, const V& v) {
 // The rows of the two-byte table that shuffles look up: CE 80 … CF 8F.
 constexpr int ShuffledRows = 5;
 
+// The three-byte table (U+1F00 … U+1FFF: E1 BC 80 … E1 BF BF) in the form that byte shuffles
+// look up: by row h (index >> 4) and entry e (index & 15). Each row but row 7 holds letters
+// of one capital (its base), maybe letters of one other capital at some entries (its
+// exceptions), and code points that are no letters (its holes). Rows share their patterns
+// of holes and of exceptions, few of them: each pattern is a bit, set in the row's kinds
+// for the rows that have it and in the entry's kinds for the entries it holds, so that an
+// entry of a row is a hole exactly when the two share a bit. Row 7 is looked up as it is.
+struct ThreeByteShuffles {
+    Byte base[16], exception[16];                  // by row: the base, and the other capital (row 7: 0)
+    Byte holeRows[16], holeEntries[16];            // the kinds of holes: by row, by entry
+    Byte exceptionRows[16], exceptionEntries[16];  // the kinds of exceptions
+    Byte row7[16];
+    bool fits;  // whether the table has that form
+};
+
+constexpr ThreeByteShuffles SplitThreeByte(const Byte* table) {
+    ThreeByteShuffles s{};
+    s.fits = true;
+    std::uint16_t holePatterns[8] = {}, exceptionPatterns[8] = {};
+    int holeKinds = 0, exceptionKinds = 0;
+    // The bit for `pattern`, a new one if no row had it before; 0 for no pattern.
+    auto kind = [&s](std::uint16_t pattern, std::uint16_t* patterns, int& kinds) -> Byte {
+        if (!pattern) return 0;
+        for (int k = 0; k < kinds; ++k) {
+            if (patterns[k] == pattern) return static_cast<Byte>(1 << k);
+        }
+        if (kinds == 8) return s.fits = false, 0;
+        patterns[kinds] = pattern;
+        return static_cast<Byte>(1 << kinds++);
+    };
+    for (int row = 0; row < 16; ++row) {
+        const Byte* entries = table + 16 * row;
+        if (row == 7) {
+            for (int e = 0; e < 16; ++e) s.row7[e] = entries[e];
+            continue;
+        }
+        // The base: the capital of the first letter of the row; the exception: any other.
+        std::uint16_t holes = 0, exceptions = 0;
+        for (int e = 0; e < 16; ++e) {
+            const Byte capital = entries[e];
+            if (!capital) {
+                holes |= static_cast<std::uint16_t>(1 << e);
+            } else if (!s.base[row] || s.base[row] == capital) {
+                s.base[row] = capital;
+            } else {
+                s.fits &= !s.exception[row] || s.exception[row] == capital;
+                s.exception[row] = capital;
+                exceptions |= static_cast<std::uint16_t>(1 << e);
+            }
+        }
+        s.holeRows[row] = kind(holes, holePatterns, holeKinds);
+        s.exceptionRows[row] = kind(exceptions, exceptionPatterns, exceptionKinds);
+    }
+    for (int e = 0; e < 16; ++e) {
+        for (int k = 0; k < holeKinds; ++k) s.holeEntries[e] |= static_cast<Byte>(((holePatterns[k] >> e) & 1) << k);
+        for (int k = 0; k < exceptionKinds; ++k)
+            s.exceptionEntries[e] |= static_cast<Byte>(((exceptionPatterns[k] >> e) & 1) << k);
+    }
+    return s;
+}
+
+// Split once, as the program is built, from the letter table that the kernels are given.
+constexpr ThreeByteShuffles TheThreeByteShuffles = SplitThreeByte(letters_detail::TheByteTables.threeByte.data());
+static_assert(TheThreeByteShuffles.fits);
+
 struct Isa {
     using V = simd::V;
 
-    // The capitals' second bytes, by the last two bytes of a letter and its length: a two-byte
-    // letter (CE or CF, then x) at 128 + ((lead & 3) << 6 | (x & 0x3F)), a three-byte one (E1,
-    // then BC … BF, then x) at 256 + ((middle & 3) << 6 | (x & 0x3F)); zero where no letter is.
-    // And the two-byte letters up to CF 8F, which all but a few uncommon letter forms are, for
-    // lookups by byte shuffles: sixteen entries to a shuffle, each row of sixteen kept as what
-    // it differs by from the row before (see LookAt).
+    // The letter tables for byte shuffles: the two-byte letters up to CF 8F, which all but a
+    // few uncommon letter forms are, sixteen entries to a shuffle, each row of sixteen kept as
+    // what it differs by from the row before (see LookAt); the three-byte ones as above (split
+    // as the program is built, from the same table as the one given). The two-byte table
+    // itself for the rest.
     struct Tables {
-        Byte capitals[512];
+        Byte twoByte[128];
         Byte twoByteSteps[ShuffledRows][16];
+        const ThreeByteShuffles& three;
     };
 
     // What a block holds, before its letters are looked up.
     struct Look {
         Mask continuation, marks, hard, candidates2, candidates3;
-        Mask shuffled;    // the last byte of each two-byte letter up to CF 8F
+        Mask shuffled;    // the last byte of each letter found by shuffles: of every three-byte
+                          // letter, and of every two-byte one up to CF 8F
         Mask unshuffled;  // the last byte of each two-byte candidate past CF 8F
-        V shuffledV;      // the same as bytes of 0xFF
+        V shuffledV;      // the same as `shuffled`, as bytes of 0xFF
         V capitalV;       // at those bytes: the second byte of the capital
+        Mask found3;      // the last byte of each three-byte letter
     };
 
-    static Tables LoadTables(const Byte* twoByte, const Byte* threeByte) {
-        Tables t{};
-        for (int i = 0; i < 128; ++i) t.capitals[128 + i] = twoByte[i];
-        for (int i = 0; i < 256; ++i) t.capitals[256 + i] = threeByte[i];
+    static Tables LoadTables(const Byte* twoByte, [[maybe_unused]] const Byte* threeByte) {
+        Tables t{{}, {}, TheThreeByteShuffles};
+        for (int i = 0; i < 128; ++i) t.twoByte[i] = twoByte[i];
         for (int row = 0; row < ShuffledRows; ++row) {
             for (int i = 0; i < 16; ++i) {
                 t.twoByteSteps[row][i] = twoByte[16 * row + i] ^ (row ? twoByte[16 * (row - 1) + i] : 0);
@@ -258,24 +330,58 @@ struct Isa {
             return _mm256_or_si256(_mm256_and_si256(x, Bytes(0x3F)),
                                    _mm256_slli_epi16(_mm256_and_si256(lead, Bytes(1)), 6));
         });
-        k.capitalV = Each(index, [&t](__m256i i) {
+        const V capital2 = Each(index, [&t](__m256i i) {
             __m256i capital = _mm256_setzero_si256();
             for (int row = 0; row < ShuffledRows; ++row) {
-                const __m256i step = Table(reinterpret_cast<const char*>(t.twoByteSteps[row]));
+                const __m256i step = Table(t.twoByteSteps[row]);
                 capital = _mm256_xor_si256(capital, _mm256_shuffle_epi8(step, _mm256_sub_epi8(i, Bytes(16 * row))));
             }
             return capital;
         });
-        k.shuffledV = Each(prev1, index, k.capitalV, [](__m256i lead, __m256i i, __m256i capital) {
+        const V found2 = Each(prev1, index, capital2, [](__m256i lead, __m256i i, __m256i capital) {
             const __m256i candidate = _mm256_cmpeq_epi8(_mm256_and_si256(lead, Bytes(0xFE)), Bytes(0xCE));
             const __m256i shuffledRow = _mm256_cmpgt_epi8(Bytes(16 * ShuffledRows), i);
             return _mm256_andnot_si256(_mm256_cmpeq_epi8(capital, _mm256_setzero_si256()),
                                        _mm256_and_si256(candidate, shuffledRow));
         });
-        k.shuffled = ToMask(k.shuffledV) & notFirst;
         k.unshuffled =
             k.candidates2 &
             ToMask(Each(index, [](__m256i i) { return _mm256_cmpgt_epi8(i, Bytes(16 * ShuffledRows - 1)); }));
+
+        // The three-byte letters: row h = index >> 4 and entry e = index & 15 of the table,
+        // where index = (middle & 3) << 6 | (x & 0x3F).
+        const ThreeByteShuffles& three = t.three;
+        const V capital3 = Each(prev1, in, [&three](__m256i middle, __m256i x) {
+            const __m256i e = _mm256_and_si256(x, Bytes(0x0F)), low2 = _mm256_and_si256(middle, Bytes(3));
+            const __m256i h =
+                _mm256_or_si256(_mm256_slli_epi16(low2, 2), _mm256_and_si256(_mm256_srli_epi16(x, 4), Bytes(3)));
+            // 0xFF where a row's kinds and an entry's share no bit.
+            const auto apart = [](__m256i x, __m256i y) {
+                return _mm256_cmpeq_epi8(_mm256_and_si256(x, y), _mm256_setzero_si256());
+            };
+            const __m256i noHole =
+                apart(_mm256_shuffle_epi8(Table(three.holeRows), h), _mm256_shuffle_epi8(Table(three.holeEntries), e));
+            const __m256i noException = apart(_mm256_shuffle_epi8(Table(three.exceptionRows), h),
+                                              _mm256_shuffle_epi8(Table(three.exceptionEntries), e));
+            __m256i capital = _mm256_blendv_epi8(_mm256_shuffle_epi8(Table(three.exception), h),
+                                                 _mm256_shuffle_epi8(Table(three.base), h), noException);
+            capital =
+                _mm256_blendv_epi8(capital, _mm256_shuffle_epi8(Table(three.row7), e), _mm256_cmpeq_epi8(h, Bytes(7)));
+            capital = _mm256_and_si256(capital, noHole);
+            return capital;
+        });
+        const V found3 = Each(prev2, prev1, in, capital3, [](__m256i lead, __m256i middle, __m256i x, __m256i capital) {
+            const __m256i candidate =
+                _mm256_and_si256(_mm256_and_si256(_mm256_cmpeq_epi8(lead, Bytes(0xE1)), AtLeast(middle, 0xBC)),
+                                 _mm256_cmpgt_epi8(Bytes(-64), x));
+            return _mm256_andnot_si256(_mm256_cmpeq_epi8(capital, _mm256_setzero_si256()), candidate);
+        });
+        k.shuffledV = Each(found2, found3, [](__m256i x, __m256i y) { return _mm256_or_si256(x, y); });
+        k.capitalV = Each(capital2, capital3, found3, [](__m256i two, __m256i three, __m256i isThree) {
+            return _mm256_blendv_epi8(two, three, isThree);
+        });
+        k.shuffled = ToMask(k.shuffledV);
+        k.found3 = ToMask(found3);
 
         // U+0300 … U+036F: CC 80 … CC BF and CD 80 … CD AF.
         const Mask markEnds =
@@ -300,39 +406,40 @@ struct Isa {
         return k;
     }
 
-    // Looks up the letters that the shuffles leave, one by one: byte shuffles, the only
-    // table lookups AVX2 has, would take one for each sixteen entries of the tables, which
-    // costs more than the letters do. Two- and three-byte letters take turns in one loop, so
-    // that a block has one loop's end to mispredict, not two. Calls letter(i, capital, three)
-    // for each candidate that ends at i, capital 0 where it is no letter.
+    // Looks up the two-byte letters that the shuffles leave, one by one (those are uncommon
+    // letter forms), and calls letter(i, capital) for each that ends at i. A three-byte
+    // letter's capital takes the place of its last two bytes: its lead byte goes.
     template <typename Letter>
     [[gnu::always_inline]] static Letters LookUp(const Tables& t, const Byte* p, const Look& k, Letter letter) {
-        Mask found = 0;
-        for (Mask m = k.unshuffled | k.candidates3; m; m &= m - 1) {
+        Mask ends2 = k.shuffled & ~k.found3;
+        for (Mask m = k.unshuffled; m; m &= m - 1) {
             const int i = __builtin_ctzll(m);
-            const unsigned three = Bit(k.candidates3, i);
-            const Byte capital = t.capitals[(three << 8) | ((p[i - 1] & 3u) << 6) | (p[i] & 0x3Fu)];
-            found |= Mask{capital != 0} << i;
-            letter(i, capital, three);
+            if (const Byte capital = t.twoByte[((p[i - 1] & 1) << 6) | (p[i] & 0x3F)]) {
+                ends2 |= Mask{1} << i;
+                letter(i, capital);
+            }
         }
-        const Mask ends3 = found & k.candidates3, ends2 = (found & ~k.candidates3) | k.shuffled;
-        return {ends2 | ends3, ends2 | (ends2 >> 1) | ends3 | (ends3 >> 1) | (ends3 >> 2), ends3 >> 1};
+        const Mask ends3 = k.found3;
+        return {ends2 | ends3, ends2 | (ends2 >> 1) | ends3 | (ends3 >> 1) | (ends3 >> 2), ends3 >> 2};
     }
 
     // The letters found by shuffles by blends, then the others one by one into a copy of the block.
     static Letters Capitals(const Tables& t, const Look& k, const V& in, const Byte* p, V& out) {
+        const V blended = Blend(Blend(in, Set(0xCE), Ahead1(k.shuffledV)), k.capitalV, k.shuffledV);
+        if (!k.unshuffled) {
+            out = blended;
+            return LookUp(t, p, k, [](int, Byte) {});
+        }
         alignas(32) Byte block[64];
-        Store(block, Blend(Blend(in, Set(0xCE), Ahead1(k.shuffledV)), k.capitalV, k.shuffledV));
-        const Letters l = LookUp(t, p, k, [&block, p](int i, Byte capital, unsigned three) {
-            if (capital) block[i] = capital, block[i - 1 - static_cast<int>(three)] = 0xCE;
-        });
+        Store(block, blended);
+        const Letters l = LookUp(t, p, k, [&block](int i, Byte capital) { block[i] = capital, block[i - 1] = 0xCE; });
         out = Load(block);
         return l;
     }
 
     // The letters as they are, on the blanks.
     static Letters Keep(const Tables& t, const Look& k, const V& in, const Byte* p, V& out) {
-        const Letters l = LookUp(t, p, k, [](int, Byte, unsigned) {});
+        const Letters l = LookUp(t, p, k, [](int, Byte) {});
         out = Where(l.letters, in, out);
         return l;
     }
