@@ -6,7 +6,8 @@
 # another program (xclip), Paste, Convert, Clean and Spaces are clicked with the mouse
 # (xdotool) where the buttons stand at that density, Help opens its box and the box is
 # closed, Copy is clicked, and the clipboard must hold what VELMORA_CLI (the Linux build)
-# makes of the passage; Quit must end the program with exit code 0. Leaves in
+# makes of the passage; at 96 ppi, Paste from a clipboard whose holder does not answer must
+# say so and change neither area; Quit must end the program with exit code 0. Leaves in
 # OUTPUT_FOLDER a screenshot of each run with the text in the areas, and one with the Help
 # box, and the window tests' logs.
 #
@@ -37,8 +38,9 @@ expected=${expected%.}
 failures=0
 fail() { echo "FAIL (${ppi} ppi): $*"; failures=$((failures + 1)); }
 
-server=
+server= holder=
 cleanup() {
+  [ -n "$holder" ] && { kill -CONT "$holder"; kill "$holder"; } 2>/dev/null
   wineserver -k 2>/dev/null || true
   [ -n "$server" ] && kill "$server" 2>/dev/null
   wait 2>/dev/null || true
@@ -178,6 +180,46 @@ for ppi in 96 120; do
     got=$(xclip -o -selection clipboard; echo .)
     got=${got%.}
     [ "$got" = "$expected" ] || fail "clipboard holds $(printf '%q' "$got"), not $(printf '%q' "$expected")"
+
+    if [ "$ppi" = 96 ]; then
+      # A clipboard whose holder does not answer (stopped before anything reads it): Wine
+      # offers its text to Windows programs, but the text never comes. Paste says so in a
+      # box and leaves both areas as they are.
+      printf 'λόγος' | xclip -selection clipboard -quiet > /dev/null 2>&1 & holder=$!
+      sleep 1  # for Wine to learn what the new holder offers
+      kill -STOP "$holder"
+      click Paste 16 225 138 36
+      box=
+      for _ in $(seq 100); do
+        for candidate in $(xdotool search --onlyvisible --name '^velmora$' 2>/dev/null); do
+          [ "$candidate" != "$window" ] && box=$candidate
+        done
+        [ -n "$box" ] && break
+        sleep 0.2
+      done
+      if [ -z "$box" ]; then
+        fail "no message for a clipboard that does not answer"
+      else
+        import -window root "$out/velmora-exe-clipboard-not-read.png"
+        xdotool mousemove --window "$box" 20 20 click 1
+        sleep 0.3
+        xdotool key Return
+        for _ in $(seq 30); do xwininfo -id "$box" 2>/dev/null | grep -q IsViewable || break; sleep 0.1; done
+        if xwininfo -id "$box" 2>/dev/null | grep -q IsViewable; then fail "the message stays open after Enter"; fi
+      fi
+      kill -CONT "$holder"; kill "$holder" 2> /dev/null || true; wait "$holder" 2> /dev/null || true; holder=
+      click Copy 27 656 128 35
+      got=$(xclip -o -selection clipboard; echo .)
+      got=${got%.}
+      [ "$got" = "$expected" ] || fail "after a clipboard that did not answer, the output is $(printf '%q' "$got")"
+      click Convert 505 225 150 37
+      click Clean 173 656 137 35
+      click Spaces 330 657 128 34
+      click Copy 27 656 128 35
+      got=$(xclip -o -selection clipboard; echo .)
+      got=${got%.}
+      [ "$got" = "$expected" ] || fail "after a clipboard that did not answer, the input gives $(printf '%q' "$got")"
+    fi
 
     click Quit 508 657 149 38
   fi

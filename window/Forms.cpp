@@ -22,6 +22,13 @@
 #include <malloc.h>
 #endif
 
+#if defined(Q_OS_WIN)
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#endif
+
 #if defined(VELMORA_WITH_XCB)
 #include <QtGui/qguiapplication_platform.h>
 #include <xcb/xcb.h>
@@ -296,7 +303,8 @@ namespace {
 
 std::function<Reading()> reader;
 
-// True when another program holds the clipboard (X11; elsewhere Qt gives no way to tell).
+// True when another program holds the clipboard (X11; Windows is asked in ReadFromWindows;
+// elsewhere Qt gives no way to tell).
 bool HeldByAnother() {
 #if defined(VELMORA_WITH_XCB)
     xcb_connection_t* connection = XcbConnection();
@@ -316,10 +324,43 @@ bool HeldByAnother() {
 #endif
 }
 
+#if defined(Q_OS_WIN)
+// The clipboard's text, read through Windows itself. A program that puts text on the
+// clipboard may hand it over only when it is asked for; when that program does not answer,
+// Qt gives an empty text, as for an empty clipboard, while Windows says that text was
+// offered and none came.
+Reading ReadFromWindows() {
+    bool open = false;  // another program may hold the clipboard open for a moment
+    for (int attempt = 0; attempt < 10 && !(open = OpenClipboard(nullptr)); ++attempt) Sleep(20);
+    if (!open) return {false, {}};
+    Reading reading{true, {}};
+    if (IsClipboardFormatAvailable(CF_UNICODETEXT)) {
+        if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+            if (const auto* text = static_cast<const wchar_t*>(GlobalLock(data))) {
+                // Up to the first NUL, and never past the end of the block.
+                const std::size_t capacity = GlobalSize(data) / sizeof(wchar_t);
+                std::size_t units = 0;
+                while (units < capacity && text[units]) ++units;
+                reading.text = ToUtf8(QString::fromWCharArray(text, static_cast<qsizetype>(units)));
+                GlobalUnlock(data);
+            }
+        } else {
+            reading.answered = false;
+        }
+    }
+    CloseClipboard();
+    return reading;
+}
+#endif
+
 }  // namespace
 
 Reading Read() {
     if (reader) return reader();
+#if defined(Q_OS_WIN)
+    // What this program put there itself Qt hands over from memory.
+    if (!QGuiApplication::clipboard()->ownsClipboard()) return ReadFromWindows();
+#endif
     // Each question to the program that holds the clipboard waits for its answer, a few
     // seconds at most: ask for the formats once, and for the text only when there is one.
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
