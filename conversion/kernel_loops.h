@@ -5,7 +5,7 @@
 //
 //   using V;                                   64 bytes
 //   struct Tables;                              the letter tables, ready to use
-//   struct Look { Mask continuation, marks, hard; … };
+//   struct Look { Mask continuation, leads, threeLeads, overlong, marks, hard; … };
 //   static V Load(const Byte*);
 //   static bool Ascii(const V&);
 //   static Mask Equal(const V&, const V&);      the bytes equal to those of a Constant
@@ -14,25 +14,33 @@
 //                                               cannot make it again at each use
 //   static Byte* Write(const V&, Mask keep, Byte* o);   the kept bytes, in order, to o; returns
 //                                                       their end; may write 64 bytes past o
-//   static void CheckUtf8(const Tables&, const V& in, V& errors);
-//       ORs into errors what is not UTF-8 in the block, taking nothing to come before it
-//   static bool Any(const V& errors);
 //   static Look LookAt(const Tables&, const V&);
 //   static Letters Capitals(const Tables&, const Look&, const V& in, const Byte* p, V& out);
 //       out = in with each table letter's first byte 0xCE and its last the capital's second
 //   static Letters Keep(const Tables&, const Look&, const V& in, const Byte* p, V& out);
 //       out (the blanks) with each table letter's bytes taken from in
 //
-// `marks` holds every byte of a combining diacritical mark (U+0300 … U+036F), `hard` the lead
-// byte of a character that the plain walk must look at: a block loop stops at a block with one,
-// and the entry point hands that block to the walk. So the loops call nothing, and keep their
+// `leads` holds the lead bytes (C0 and up), `threeLeads` those from E0 up, `overlong` the
+// bytes C0 and C1, which no UTF-8 has; `marks` every byte of a combining diacritical mark
+// (U+0300 … U+036F), `hard` the lead byte of a character that the plain walk must look at: a block loop stops at a
+// block with one, and the entry point hands that block to the walk. So the loops call nothing, and keep their
 // constants, made before they start, in registers.
 
 // Folding, a loop reads the text as it comes, and checks that it is UTF-8 on the way. A block
 // begins where a character begins and holds every byte of the characters that begin in it up
 // to `taken` (kernel_blocks.h), so that what is not UTF-8 shows inside one block or other,
 // each checked on its own; a block of ASCII has nothing to check, the blocks handed to the
-// plain walk and the last bytes are checked by the walk.
+// plain walk and the last bytes are checked by the walk. A block that the walk need not look
+// at has no lead bytes but C0 … D1, and E1 and E2 with a continuation byte after them: it is
+// UTF-8 exactly when it has no C0 or C1 and its continuation bytes are the ones that its
+// lead bytes call for, no more, no fewer; a lead byte that calls for one past `taken` has
+// none (`taken` cuts a block before its last character only when that one is cut short).
+inline Mask NotUtf8(const typename Isa::Look& k, int taken) {
+    const Mask in = Take(taken);
+    const Mask called = ((k.leads & in) << 1) | ((k.threeLeads & in) << 2);
+    return ((k.continuation & in) ^ called) | k.overlong;  // (a C0 or C1 past `taken` is one too)
+}
+
 //
 // The bytes the loops compare with and write.
 struct Constants {
@@ -57,7 +65,7 @@ Byte* ConvertBlocks(const Byte*& from, const Byte* end, Byte* o, const typename 
     const Constants c;
     const Byte* p = from;
     bool after = state.afterLetter, afterCr = state.afterCr;
-    typename Isa::V errors = Isa::Constant(0);
+    Mask errors = 0;
     while (end - p >= 64) {
         const typename Isa::V in = Isa::Load(p);
         const Folded f = Folding ? Fold(in, afterCr, c) : Folded{};
@@ -68,7 +76,7 @@ Byte* ConvertBlocks(const Byte*& from, const Byte* end, Byte* o, const typename 
             taken = Taken(p);
             const typename Isa::Look k = Isa::LookAt(t, in);
             if (k.hard & Take(taken)) break;  // for the plain walk
-            if (Folding) Isa::CheckUtf8(t, in, errors);
+            if (Folding) errors |= NotUtf8(k, taken);
             const Letters l = Isa::Capitals(t, k, in, p, out);
             // The marks after a letter, or after the last one of the block before, go.
             if (k.marks) dropped = Runs(k.marks, RunStarts(k.marks) & ((l.ends << 1) | Mask{after}));
@@ -82,7 +90,7 @@ Byte* ConvertBlocks(const Byte*& from, const Byte* end, Byte* o, const typename 
     }
     from = p;
     state.afterLetter = after, state.afterCr = afterCr;
-    state.illFormed |= Folding && Isa::Any(errors);
+    state.illFormed |= Folding && errors;
     return o;
 }
 
@@ -98,7 +106,7 @@ Byte* MapBlanksBlocks(const Byte*& from, const Byte* end, Byte* o, const typenam
     const bool crBreaks = lineBreak == '\r';  // a CR stays as it is; an LF is followed by a space
     Before b = state.before;
     bool afterCr = state.afterCr;
-    typename Isa::V errors = Isa::Constant(0);
+    Mask errors = 0;
     while (end - p >= 64) {
         const typename Isa::V in = Isa::Load(p);
         const Folded f = Folding ? Fold(in, afterCr, c) : Folded{};
@@ -110,7 +118,7 @@ Byte* MapBlanksBlocks(const Byte*& from, const Byte* end, Byte* o, const typenam
             taken = Taken(p);
             const typename Isa::Look k = Isa::LookAt(t, in);
             if (k.hard & Take(taken)) break;  // for the plain walk
-            if (Folding) Isa::CheckUtf8(t, in, errors);
+            if (Folding) errors |= NotUtf8(k, taken);
             const typename Isa::V blanks = out;
             const Letters l = Capitals ? Isa::Capitals(t, k, blanks, p, out) : Isa::Keep(t, k, in, p, out);
             // Marks stay with a letter (with Capitals they go, as Convert drops them); after a
@@ -135,7 +143,7 @@ Byte* MapBlanksBlocks(const Byte*& from, const Byte* end, Byte* o, const typenam
     }
     from = p;
     state.before = b, state.afterCr = afterCr;
-    state.illFormed |= Folding && Isa::Any(errors);
+    state.illFormed |= Folding && errors;
     return o;
 }
 

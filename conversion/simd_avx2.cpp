@@ -229,7 +229,7 @@ struct Isa {
 
     // What a block holds, before its letters are looked up.
     struct Look {
-        Mask continuation, marks, hard, candidates2, candidates3;
+        Mask continuation, leads, threeLeads, overlong, marks, hard, candidates2, candidates3;
         Mask shuffled;    // the last byte of each letter found by shuffles: of every three-byte
                           // letter, and of every two-byte one up to CF 8F
         Mask unshuffled;  // the last byte of each two-byte candidate past CF 8F
@@ -288,32 +288,17 @@ struct Isa {
         return o;
     }
 
-    // After Keiser and Lemire (utf8_check_tables.h), with zeros before the block.
-    static void CheckUtf8(const Tables&, const V& in, V& errors) {
-        const __m256i firstHigh = Table(Utf8Check.firstHigh), firstLow = Table(Utf8Check.firstLow),
-                      secondHigh = Table(Utf8Check.secondHigh), lowNibble = Bytes(0x0F);
-        const V prev1 = Back<1>(in), prev2 = Back<2>(in), prev3 = Back<3>(in);
-        for (int half = 0; half < 2; ++half) {
-            const __m256i x = half ? in.hi : in.lo, p1 = half ? prev1.hi : prev1.lo;
-            const __m256i p2 = half ? prev2.hi : prev2.lo, p3 = half ? prev3.hi : prev3.lo;
-            const __m256i special = _mm256_and_si256(
-                _mm256_and_si256(_mm256_shuffle_epi8(firstHigh, _mm256_and_si256(_mm256_srli_epi16(p1, 4), lowNibble)),
-                                 _mm256_shuffle_epi8(firstLow, _mm256_and_si256(p1, lowNibble))),
-                _mm256_shuffle_epi8(secondHigh, _mm256_and_si256(_mm256_srli_epi16(x, 4), lowNibble)));
-            const __m256i third = _mm256_subs_epu8(p2, Bytes(0xE0 - 0x80));
-            const __m256i fourth = _mm256_subs_epu8(p3, Bytes(0xF0 - 0x80));
-            const __m256i must23 = _mm256_and_si256(_mm256_or_si256(third, fourth), Bytes(0x80));
-            errors.lo = _mm256_or_si256(errors.lo, _mm256_xor_si256(must23, special));
-        }
-    }
-    static bool Any(const V& errors) { return !_mm256_testz_si256(errors.lo, errors.lo); }
-
     // Well-formed UTF-8 is taken for granted: a byte after a lead is a continuation byte, so
     // one bound of a range is enough.
     [[gnu::always_inline]] static Look LookAt(const Tables& t, const V& in) {
         Look k;
         const V prev1 = Back<1>(in), prev2 = Back<2>(in);
         k.continuation = ToMask(Each(in, [](__m256i x) { return _mm256_cmpgt_epi8(Bytes(-64), x); }));
+        const Mask nonAscii = ToMask(in);
+        k.leads = nonAscii & ~k.continuation;
+        k.threeLeads = nonAscii & ToMask(Each(in, [](__m256i x) { return _mm256_cmpgt_epi8(x, Bytes(0xDF)); }));
+        k.overlong = ToMask(
+            Each(in, [](__m256i x) { return _mm256_cmpeq_epi8(_mm256_and_si256(x, Bytes(0xFE)), Bytes(0xC0)); }));
         const Mask notFirst = ~Mask{1}, notFirstTwo = ~Mask{3};  // letters begun in the block before: none
         k.candidates2 = k.continuation & notFirst & ToMask(Each(prev1, [](__m256i x) {
                             return _mm256_cmpeq_epi8(_mm256_and_si256(x, Bytes(0xFE)), Bytes(0xCE));

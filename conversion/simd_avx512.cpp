@@ -31,36 +31,25 @@ struct Isa {
     }
 
     struct Tables {
-        __m512i two0, two1, three0, three1, three2, three3, before1, before2, before3;
-        __m512i firstHigh = Utf8Table(Utf8Check.firstHigh), firstLow = Utf8Table(Utf8Check.firstLow),
-                secondHigh = Utf8Table(Utf8Check.secondHigh);
+        __m512i two0, two1, three0, three1, three2, three3, before1;
         __m512i x40 = Constant(0x40), xC0 = Constant(0xC0), xFE = Constant(0xFE), xCE = Constant(0xCE),
                 xE1 = Constant(0xE1), xBC = Constant(0xBC), xCC = Constant(0xCC), xD2 = Constant(0xD2);
     };
 
     // What a block holds, the capitals of its letters looked up.
     struct Look {
-        Mask continuation, marks, hard;
+        Mask continuation, leads, threeLeads, overlong, marks, hard;
         Mask ends2, ends3;  // the last byte of a two-byte and of a three-byte letter
         __m512i capital;    // at the last byte of each letter: its capital's second byte
     };
 
-    static __m512i Utf8Table(const char* entries) {
-        return _mm512_broadcast_i32x4(_mm_load_si128(reinterpret_cast<const __m128i*>(entries)));
-    }
-
     static Tables LoadTables(const Byte* twoByte, const Byte* threeByte) {
-        alignas(64) Byte before1[64], before2[64], before3[64];
-        for (int i = 0; i < 64; ++i) {
-            before1[i] = static_cast<Byte>(i > 0 ? i - 1 : 0);
-            before2[i] = static_cast<Byte>(i > 1 ? i - 2 : 0);
-            before3[i] = static_cast<Byte>(i > 2 ? i - 3 : 0);
-        }
+        alignas(64) Byte before1[64];
+        for (int i = 0; i < 64; ++i) before1[i] = static_cast<Byte>(i > 0 ? i - 1 : 0);
         return {_mm512_loadu_si512(twoByte),         _mm512_loadu_si512(twoByte + 64),
                 _mm512_loadu_si512(threeByte),       _mm512_loadu_si512(threeByte + 64),
                 _mm512_loadu_si512(threeByte + 128), _mm512_loadu_si512(threeByte + 192),
-                _mm512_load_si512(before1),          _mm512_load_si512(before2),
-                _mm512_load_si512(before3)};
+                _mm512_load_si512(before1)};
     }
 
     static V Load(const Byte* p) { return _mm512_loadu_si512(p); }
@@ -80,9 +69,12 @@ struct Isa {
     // shifted by one or two says where the byte one or two before is that lead.
     [[gnu::always_inline]] static Look LookAt(const Tables& t, const V& in) {
         Look k;
-        // Byte i - 1 at i, and 0 at 0: the same as the check of UTF-8 below takes, so made once.
+        // Byte i - 1 at i, and 0 at 0.
         const __m512i prev1 = _mm512_maskz_permutexvar_epi8(~Mask{1}, t.before1, in);
         k.continuation = _mm512_cmplt_epi8_mask(in, t.xC0);  // as signed bytes: 0x80 … 0xBF
+        k.leads = _mm512_movepi8_mask(in) & ~k.continuation;
+        k.threeLeads = _mm512_cmpge_epu8_mask(in, Bytes(0xE0));
+        k.overlong = _mm512_cmpeq_epi8_mask(_mm512_and_si512(in, t.xFE), t.xC0);
 
         // The table index: the low six bits of the byte, and above them the low bit (two-byte
         // letters) or the low two bits (three-byte letters) of the byte before, which the shift
@@ -132,23 +124,6 @@ struct Isa {
         }
         return k;
     }
-
-    // After Keiser and Lemire (utf8_check_tables.h), with zeros before the block.
-    static void CheckUtf8(const Tables& t, const V& in, V& errors) {
-        const __m512i prev1 = _mm512_maskz_permutexvar_epi8(~Mask{1}, t.before1, in);
-        const __m512i prev2 = _mm512_maskz_permutexvar_epi8(~Mask{3}, t.before2, in);
-        const __m512i prev3 = _mm512_maskz_permutexvar_epi8(~Mask{7}, t.before3, in);
-        const __m512i lowNibble = Bytes(0x0F);
-        const __m512i special = _mm512_and_si512(
-            _mm512_and_si512(_mm512_shuffle_epi8(t.firstHigh, _mm512_and_si512(_mm512_srli_epi16(prev1, 4), lowNibble)),
-                             _mm512_shuffle_epi8(t.firstLow, _mm512_and_si512(prev1, lowNibble))),
-            _mm512_shuffle_epi8(t.secondHigh, _mm512_and_si512(_mm512_srli_epi16(in, 4), lowNibble)));
-        const __m512i third = _mm512_subs_epu8(prev2, Bytes(0xE0 - 0x80));
-        const __m512i fourth = _mm512_subs_epu8(prev3, Bytes(0xF0 - 0x80));
-        const __m512i must23 = _mm512_and_si512(_mm512_or_si512(third, fourth), Bytes(0x80));
-        errors = _mm512_ternarylogic_epi32(errors, must23, special, 0xF6);  // errors | (must23 ^ special)
-    }
-    static bool Any(const V& errors) { return _mm512_test_epi8_mask(errors, errors) != 0; }
 
     static Letters LettersOf(const Look& k) {
         return {k.ends2 | k.ends3, k.ends2 | (k.ends2 >> 1) | k.ends3 | (k.ends3 >> 1) | (k.ends3 >> 2), k.ends3 >> 1};

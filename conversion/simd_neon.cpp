@@ -13,7 +13,6 @@ namespace velmora::simd {
 namespace {
 
 #include "conversion/kernel_blocks.h"
-#include "conversion/utf8_check_tables.h"
 
 struct V {
     uint8x16_t q[4];
@@ -101,7 +100,7 @@ struct Isa {
     };
 
     struct Look {
-        Mask continuation, marks, hard;
+        Mask continuation, leads, threeLeads, overlong, marks, hard;
         Mask ends2, ends3;  // the last byte of a two-byte and of a three-byte letter
         V capital;          // at the last byte of each letter: its capital's second byte
     };
@@ -117,23 +116,6 @@ struct Isa {
     static bool Ascii(const V& in) {
         return vmaxvq_u8(vorrq_u8(vorrq_u8(in.q[0], in.q[1]), vorrq_u8(in.q[2], in.q[3]))) < 0x80;
     }
-    // After Keiser and Lemire (utf8_check_tables.h), with zeros before the block.
-    static void CheckUtf8(const Tables&, const V& in, V& errors) {
-        const uint8x16_t firstHigh = vld1q_u8(reinterpret_cast<const Byte*>(Utf8Check.firstHigh));
-        const uint8x16_t firstLow = vld1q_u8(reinterpret_cast<const Byte*>(Utf8Check.firstLow));
-        const uint8x16_t secondHigh = vld1q_u8(reinterpret_cast<const Byte*>(Utf8Check.secondHigh));
-        const V prev1 = Back<1>(in), prev2 = Back<2>(in), prev3 = Back<3>(in);
-        for (int i = 0; i < 4; ++i) {
-            const uint8x16_t special = vandq_u8(vandq_u8(vqtbl1q_u8(firstHigh, vshrq_n_u8(prev1.q[i], 4)),
-                                                         vqtbl1q_u8(firstLow, vandq_u8(prev1.q[i], vdupq_n_u8(0x0F)))),
-                                                vqtbl1q_u8(secondHigh, vshrq_n_u8(in.q[i], 4)));
-            const uint8x16_t third = vqsubq_u8(prev2.q[i], vdupq_n_u8(0xE0 - 0x80));
-            const uint8x16_t fourth = vqsubq_u8(prev3.q[i], vdupq_n_u8(0xF0 - 0x80));
-            const uint8x16_t must23 = vandq_u8(vorrq_u8(third, fourth), vdupq_n_u8(0x80));
-            errors.q[0] = vorrq_u8(errors.q[0], veorq_u8(must23, special));
-        }
-    }
-    static bool Any(const V& errors) { return vmaxvq_u8(errors.q[0]) != 0; }
 
     static Mask Equal(const V& in, const V& b) {
         return ToMask(Each(in, b, [](uint8x16_t x, uint8x16_t y) { return vceqq_u8(x, y); }));
@@ -167,6 +149,9 @@ struct Isa {
         Look k;
         const V prev1 = Back<1>(in), prev2 = Back<2>(in);
         k.continuation = ToMask(WithinV(in, 0x80, 0xBF));
+        k.leads = Within(in, 0xC0, 0xFF);
+        k.threeLeads = Within(in, 0xE0, 0xFF);
+        k.overlong = 0;  // C0 and C1 are left to the plain walk (see `hard`)
         const V low6 = Each(in, [](uint8x16_t x) { return vandq_u8(x, vdupq_n_u8(0x3F)); });
         const Mask afterCE = Within(prev1, 0xCE, 0xCF);
         const Mask afterE1Bx = Equal(prev2, 0xE1) & Within(prev1, 0xBC, 0xBF);
