@@ -492,12 +492,23 @@ private slots:
                                        std::to_string(texts - steps - 1));
     }
 
-    // A long line is held in several blocks: nothing is added to the text, and positions,
+    // A paragraph as long as paragraphs come is one block, wrapped only where the area ends:
+    // no break shows in it that the text does not have.
+    void paragraphsAreOneBlockEach() {
+        TMemo* memo = form_->MemoAccented;
+        std::string paragraph;
+        while (paragraph.size() < 3500) paragraph += "ἐν ἀρχῇ ἦν ὁ λόγος, καὶ ὁ λόγος ἦν πρὸς τὸν θεόν. ";
+        memo->WriteText(paragraph + "\r\n" + paragraph);
+        QCOMPARE(memo->document()->blockCount(), 2);
+        QCOMPARE(memo->ReadText(), paragraph + "\r\n" + paragraph);
+    }
+
+    // A very long line is held in several blocks: nothing is added to the text, and positions,
     // keys and undo step over the boundaries.
     void longLinesInBlocks() {
         TMemo* memo = form_->MemoAccented;
         std::string line;
-        while (line.size() < 20000) line += "ἀρχὴ λόγου ";
+        while (line.size() < 60000) line += "ἀρχὴ λόγου ";
         line += "τέλος";
         memo->WriteText(line);
         QVERIFY(memo->document()->blockCount() > 5);

@@ -26,8 +26,11 @@ void TButton::keyPressEvent(QKeyEvent* event) {
 
 namespace {
 
-// A line longer than this, in UTF-8 bytes, is held in blocks of at most this size.
-constexpr std::size_t MaxBlockBytes = 560;
+// A line longer than this, in UTF-8 bytes, is held in blocks of at most this size. A block
+// shows as a paragraph of its own, so this is large enough for paragraphs as they come (some
+// two thousand Greek letters) to show whole; and small enough that the block a key is typed
+// into is laid out again in a couple of milliseconds, whatever the length of the line.
+constexpr std::size_t MaxBlockBytes = 4096;
 // Lines share a block up to this many UTF-16 code units.
 constexpr qsizetype MaxBlockUnits = 300;
 
