@@ -31,8 +31,11 @@ namespace {
 // two thousand Greek letters) to show whole; and small enough that the block a key is typed
 // into is laid out again in a couple of milliseconds, whatever the length of the line.
 constexpr std::size_t MaxBlockBytes = 4096;
-// Lines share a block up to this many UTF-16 code units.
-constexpr qsizetype MaxBlockUnits = 300;
+// Lines share a block up to this many UTF-16 code units: fewer blocks make a book cheaper to
+// hold and to take in (the document's structures grow with the number of blocks, a little
+// faster than the text), while a key typed into a block of short lines still costs under a
+// millisecond.
+constexpr qsizetype MaxBlockUnits = 1000;
 
 constexpr QChar BlockBreak = QChar::ParagraphSeparator;
 constexpr QChar LineBreak = QChar::LineSeparator;
