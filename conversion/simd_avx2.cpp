@@ -296,7 +296,6 @@ struct Isa {
         k.continuation = ToMask(Each(in, [](__m256i x) { return _mm256_cmpgt_epi8(Bytes(-64), x); }));
         const Mask nonAscii = ToMask(in);
         k.leads = nonAscii & ~k.continuation;
-        k.threeLeads = nonAscii & ToMask(Each(in, [](__m256i x) { return _mm256_cmpgt_epi8(x, Bytes(0xDF)); }));
         k.overlong = ToMask(
             Each(in, [](__m256i x) { return _mm256_cmpeq_epi8(_mm256_and_si256(x, Bytes(0xFE)), Bytes(0xC0)); }));
         const Mask notFirst = ~Mask{1}, notFirstTwo = ~Mask{3};  // letters begun in the block before: none
@@ -379,6 +378,7 @@ struct Isa {
         // As in the AVX-512 kernels: leads up to D1, and E1 B8 … E1 BF and E2 80 … E2 82, are
         // taken whole; any other lead byte needs the plain walk.
         const Mask high = ToMask(Each(in, [](__m256i x) { return AtLeast(x, 0xD2); }));
+        k.threeLeads = high;
         const Mask simpleSecond =
             high ? ToMask(Each(prev1, in,
                                [](__m256i x, __m256i y) {

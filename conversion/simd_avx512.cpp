@@ -73,7 +73,6 @@ struct Isa {
         const __m512i prev1 = _mm512_maskz_permutexvar_epi8(~Mask{1}, t.before1, in);
         k.continuation = _mm512_cmplt_epi8_mask(in, t.xC0);  // as signed bytes: 0x80 … 0xBF
         k.leads = _mm512_movepi8_mask(in) & ~k.continuation;
-        k.threeLeads = _mm512_cmpge_epu8_mask(in, Bytes(0xE0));
         k.overlong = _mm512_cmpeq_epi8_mask(_mm512_and_si512(in, t.xFE), t.xC0);
 
         // The table index: the low six bits of the byte, and above them the low bit (two-byte
@@ -115,6 +114,7 @@ struct Isa {
         // U+2000 … U+20BF (E2 80 … E2 82). Any other lead byte needs the plain walk. Most
         // blocks have no lead above D1 but E1s of the Greek letters, and need no more compares.
         const Mask high = _mm512_cmpge_epu8_mask(in, t.xD2);
+        k.threeLeads = high;
         k.hard = 0;
         if ((high & ~e1) | ((e1 << 1) & ~fromBC)) {
             const Mask simpleSecond =

@@ -150,7 +150,6 @@ struct Isa {
         const V prev1 = Back<1>(in), prev2 = Back<2>(in);
         k.continuation = ToMask(WithinV(in, 0x80, 0xBF));
         k.leads = Within(in, 0xC0, 0xFF);
-        k.threeLeads = Within(in, 0xE0, 0xFF);
         k.overlong = 0;  // C0 and C1 are left to the plain walk (see `hard`)
         const V low6 = Each(in, [](uint8x16_t x) { return vandq_u8(x, vdupq_n_u8(0x3F)); });
         const Mask afterCE = Within(prev1, 0xCE, 0xCF);
@@ -178,7 +177,8 @@ struct Isa {
 
         // As in the x86-64 kernels: leads up to D1, and E1 B8 … E1 BF and E2 80 … E2 82, are
         // taken whole; any other lead byte needs the plain walk.
-        const Mask simpleLead = ~Within(in, 0xD2, 0xFF) & ~Within(in, 0xC0, 0xC1);
+        k.threeLeads = Within(in, 0xD2, 0xFF);
+        const Mask simpleLead = ~k.threeLeads & ~Within(in, 0xC0, 0xC1);
         const Mask simpleSecond =
             (Equal(prev1, 0xE1) & Within(in, 0xB8, 0xBF)) | (Equal(prev1, 0xE2) & Within(in, 0x80, 0x82));
         k.hard = ~k.continuation & ~simpleLead & ~(simpleSecond >> 1);
