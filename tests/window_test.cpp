@@ -503,6 +503,18 @@ private slots:
         QCOMPARE(memo->ReadText(), paragraph + "\r\n" + paragraph);
     }
 
+    // A line that is mostly a run of accents is cut between whole characters all the same.
+    void longRunsOfAccentsInBlocks() {
+        TMemo* memo = form_->MemoAccented;
+        std::string line = "α";
+        for (int i = 0; i < 2100; ++i) line += "\u0301";
+        line += " β";
+        memo->WriteText(line);
+        QVERIFY(memo->document()->blockCount() > 1);
+        QCOMPARE(memo->ReadText(), line);
+        QVERIFY(!memo->toPlainText().contains(QChar::ReplacementCharacter));
+    }
+
     // A very long line is held in several blocks: nothing is added to the text, and positions,
     // keys and undo step over the boundaries.
     void longLinesInBlocks() {

@@ -28,7 +28,7 @@ namespace {
 
 // A line longer than this, in UTF-8 bytes, is held in blocks of at most this size. A block
 // shows as a paragraph of its own, so this is large enough for paragraphs as they come (some
-// two thousand Greek letters) to show whole; and small enough that the block a key is typed
+// fifteen hundred letters of polytonic Greek) to show whole; and small enough that the block a key is typed
 // into is laid out again in a couple of milliseconds, whatever the length of the line.
 constexpr std::size_t MaxBlockBytes = 4096;
 // Lines share a block up to this many UTF-16 code units: fewer blocks make a book cheaper to
@@ -138,19 +138,26 @@ void TMemo::Packed::Add(QStringView text, BreakKind kind) {
 
 template <typename Add>
 void TMemo::ForEachLine(std::string_view text, Add add) {
-    // A long line goes into blocks that end after a space where one is near the limit,
-    // else between two code points, never before a combining accent (U+0300 to U+036F).
+    // A long line goes into blocks that end after a space where one is near the limit, else
+    // between two code points, not before a combining accent (U+0300 to U+036F) unless a
+    // run of accents fills the second half of the block.
     auto addLine = [&add](std::string_view line, BreakKind kind) {
         while (line.size() > MaxBlockBytes) {
             std::size_t cut = line.rfind(' ', MaxBlockBytes - 1);
             if (cut == std::string_view::npos || cut < MaxBlockBytes / 2) {
-                cut = MaxBlockBytes;
-                auto startsCodePoint = [&line](std::size_t at) {
-                    const auto byte = static_cast<unsigned char>(line[at]);
-                    const auto next = static_cast<unsigned char>(line[at + 1]);
-                    return (byte & 0xC0) != 0x80 && byte != 0xCC && !(byte == 0xCD && next < 0xB0);
+                auto byte = [&line](std::size_t at) {
+                    return at < line.size() ? static_cast<unsigned char>(line[at]) : 0;
                 };
-                while (cut > 1 && !startsCodePoint(cut)) --cut;
+                auto startsCodePoint = [&byte](std::size_t at) { return (byte(at) & 0xC0) != 0x80; };
+                auto startsAccent = [&byte](std::size_t at) {
+                    return byte(at) == 0xCC || (byte(at) == 0xCD && byte(at + 1) < 0xB0);
+                };
+                cut = MaxBlockBytes;
+                while (cut > MaxBlockBytes / 2 && !(startsCodePoint(cut) && !startsAccent(cut))) --cut;
+                if (cut == MaxBlockBytes / 2) {
+                    cut = MaxBlockBytes;
+                    while (cut > 1 && !startsCodePoint(cut)) --cut;
+                }
             } else {
                 ++cut;
             }
