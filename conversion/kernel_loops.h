@@ -16,7 +16,8 @@
 //                                                       their end; may write 64 bytes past o
 //   static Look LookAt(const Tables&, const V&);
 //   static Letters Capitals(const Tables&, const Look&, const V& in, const Byte* p, V& out);
-//       out = in with each table letter's first byte 0xCE and its last the capital's second
+//       out = in with each table letter as 0xCE and the capital's second byte, in its last
+//       two bytes or in its first and last (`shrink` says which byte of a three-byte letter goes)
 //   static Letters Keep(const Tables&, const Look&, const V& in, const Byte* p, V& out);
 //       out (the blanks) with each table letter's bytes taken from in
 //
@@ -32,17 +33,17 @@
 // to `taken` (kernel_blocks.h), so that what is not UTF-8 shows inside one block or other,
 // each checked on its own; a block of ASCII has nothing to check, the blocks handed to the
 // plain walk and the last bytes are checked by the walk. A block that the walk need not look
-// at has no lead bytes but C0 … D1, and E1 and E2 with a continuation byte after them: it is
-// UTF-8 exactly when it has no C0 or C1 and its continuation bytes are the ones that its
-// lead bytes call for, no more, no fewer; a lead byte that calls for one past `taken` has
-// none (`taken` cuts a block before its last character only when that one is cut short).
+// at has no lead bytes but C0 … D1, E1 (before a byte from B8 up) and E2 (before one up to
+// 82): it is UTF-8 exactly when it has no C0 or C1 and its continuation bytes are the ones
+// that its lead bytes call for, no more, no fewer (so an E1 or E2 before a byte that is no
+// continuation byte is caught); a lead byte that calls for one past `taken` has none (`taken`
+// cuts a block before its last character only when that one is cut short).
 inline Mask NotUtf8(const typename Isa::Look& k, int taken) {
     const Mask in = Take(taken);
     const Mask called = ((k.leads & in) << 1) | ((k.threeLeads & in) << 2);
     return ((k.continuation & in) ^ called) | k.overlong;  // (a C0 or C1 past `taken` is one too)
 }
 
-//
 // The bytes the loops compare with and write.
 struct Constants {
     typename Isa::V cr = Isa::Constant('\r'), lf = Isa::Constant('\n'), space = Isa::Constant(' ');

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "conversion/letters.h"
+#include "conversion/letters.h"  // for its tables, as the program is built: nothing of it runs here
 #include "conversion/simd.h"
 
 namespace velmora::simd {
@@ -68,8 +68,9 @@ const Byte* CheckUtf8Avx2(const Byte* p, const Byte* end) {
 
 // Convert, Clean's first half and Spaces, 64 bytes at a time in two halves of 32, by the
 // loops all kernels share (kernel_loops.h): masks of 64 bits say what each byte is, byte
-// shuffles on the whole block find the capitals of the common two-byte letters and table
-// lookups one by one those of the others, and a shuffle by a table of the kept bytes compresses.
+// shuffles on the whole block find the capitals of the three-byte letters and of the
+// two-byte ones up to CF 8F, table lookups one by one those of the few two-byte letter forms
+// past it, and a shuffle by a table of the kept bytes compresses.
 namespace velmora::simd {
 
 namespace {
@@ -229,7 +230,7 @@ struct Isa {
 
     // What a block holds, before its letters are looked up.
     struct Look {
-        Mask continuation, leads, threeLeads, overlong, marks, hard, candidates2, candidates3;
+        Mask continuation, leads, threeLeads, overlong, marks, hard, candidates2;
         Mask shuffled;    // the last byte of each letter found by shuffles: of every three-byte
                           // letter, and of every two-byte one up to CF 8F
         Mask unshuffled;  // the last byte of each two-byte candidate past CF 8F
@@ -298,12 +299,9 @@ struct Isa {
         k.leads = nonAscii & ~k.continuation;
         k.overlong = ToMask(
             Each(in, [](__m256i x) { return _mm256_cmpeq_epi8(_mm256_and_si256(x, Bytes(0xFE)), Bytes(0xC0)); }));
-        const Mask notFirst = ~Mask{1}, notFirstTwo = ~Mask{3};  // letters begun in the block before: none
+        const Mask notFirst = ~Mask{1};  // letters begun in the block before: none
         k.candidates2 = k.continuation & notFirst & ToMask(Each(prev1, [](__m256i x) {
                             return _mm256_cmpeq_epi8(_mm256_and_si256(x, Bytes(0xFE)), Bytes(0xCE));
-                        }));
-        k.candidates3 = k.continuation & notFirstTwo & ToMask(Each(prev1, prev2, [](__m256i x, __m256i y) {
-                            return _mm256_and_si256(_mm256_cmpeq_epi8(y, Bytes(0xE1)), AtLeast(x, 0xBC));
                         }));
         // The two-byte letters up to CF 8F (all of the basic ones, the accented ones, final
         // sigma) by shuffles. A shuffle takes sixteen entries, and gives zero where bit 7 of the

@@ -330,7 +330,9 @@ bool HeldByAnother() {
 // Qt gives an empty text, as for an empty clipboard, while Windows says that text was
 // offered and none came.
 Reading ReadFromWindows() {
-    bool open = false;  // another program may hold the clipboard open for a moment
+    // Another program may hold the clipboard open for a moment; one that keeps it open takes
+    // it for a program that does not answer.
+    bool open = false;
     for (int attempt = 0; attempt < 10 && !(open = OpenClipboard(nullptr)); ++attempt) Sleep(20);
     if (!open) return {false, {}};
     Reading reading{true, {}};
@@ -341,8 +343,11 @@ Reading ReadFromWindows() {
                 const std::size_t capacity = GlobalSize(data) / sizeof(wchar_t);
                 std::size_t units = 0;
                 while (units < capacity && text[units]) ++units;
-                reading.text = ToUtf8(QString::fromWCharArray(text, static_cast<qsizetype>(units)));
+                const QString copy = QString::fromWCharArray(text, static_cast<qsizetype>(units));
                 GlobalUnlock(data);
+                reading.text = ToUtf8(copy);
+            } else {
+                reading.answered = false;  // handed over, but not readable: the areas stay as they are
             }
         } else {
             reading.answered = false;

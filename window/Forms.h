@@ -120,8 +120,8 @@ struct Reading {
     bool answered;     // false: a program holds the clipboard but did not hand over what it holds
     std::string text;  // up to its first NUL; empty when the clipboard holds no text
 };
-// Reads the clipboard's text, waiting a few seconds at most for the program that holds it
-// (Qt's wait; on Windows, Windows' own).
+// Reads the clipboard's text, waiting for the program that holds it as long as Qt does (a
+// few seconds under X11) or, on Windows, as Windows does.
 Reading Read();
 // Puts `text` on the clipboard as plain Unicode text, replacing what it held; its line
 // breaks go as LF, which Qt turns into the platform's own (CR LF on Windows).
