@@ -38,7 +38,7 @@ expected=${expected%.}
 failures=0
 fail() { echo "FAIL (${ppi} ppi): $*"; failures=$((failures + 1)); }
 
-server= holder=
+server='' holder=''
 cleanup() {
   [ -n "$holder" ] && { kill -CONT "$holder"; kill "$holder"; } 2>/dev/null
   wineserver -k 2>/dev/null || true
@@ -93,6 +93,39 @@ fi
 
 # centre and click
 source "$(dirname "${BASH_SOURCE[0]}")/clicks.sh"
+
+# box TRIES: a box the program opens in front of its window (titled with the program's name),
+# looked for TRIES times, 0.2 s apart; nothing when none comes.
+box() {
+  local found='' candidate
+  for _ in $(seq "$1"); do
+    for candidate in $(xdotool search --onlyvisible --name '^velmora$' 2>/dev/null); do
+      [ "$candidate" != "$window" ] && found=$candidate
+    done
+    [ -n "$found" ] && break
+    sleep 0.2
+  done
+  echo "$found"
+}
+
+# close BOX KEY: a click in the box makes it the active window (there is no window manager to
+# do so), then KEY closes it; fails when it stays open.
+close() {
+  xdotool mousemove --window "$1" 20 20 click 1
+  sleep 0.3
+  xdotool key "$2"
+  for _ in $(seq 30); do xwininfo -id "$1" 2>/dev/null | grep -q IsViewable || break; sleep 0.1; done
+  if xwininfo -id "$1" 2>/dev/null | grep -q IsViewable; then fail "a box stays open after $2"; fi
+}
+
+# expect_clipboard WHAT: after a click on Copy, the clipboard must hold the expected text.
+expect_clipboard() {
+  local got
+  click Copy 27 656 128 35
+  got=$(xclip -o -selection clipboard; echo .)
+  got=${got%.}
+  [ "$got" = "$expected" ] || fail "$1: the clipboard holds $(printf '%q' "$got"), not $(printf '%q' "$expected")"
+}
 
 geometry() {  # geometry WINDOW: left top width height of its X window
   xwininfo -id "$1" |
@@ -153,33 +186,18 @@ for ppi in 96 120; do
     click Spaces 330 657 128 34
     import -window root "$out/velmora-exe-${ppi}ppi.png"
 
-    # Help: a box titled with the program's name, in front of the window; a click in it
-    # makes it the active window (there is no window manager to do so), then Esc closes it.
+    # Help: a box in front of the window, closed with Esc.
     click Help 328 225 117 36
-    box=
-    for _ in $(seq 50); do
-      for candidate in $(xdotool search --onlyvisible --name '^velmora$' 2>/dev/null); do
-        [ "$candidate" != "$window" ] && box=$candidate
-      done
-      [ -n "$box" ] && break
-      sleep 0.2
-    done
-    if [ -z "$box" ]; then
+    help=$(box 50)
+    if [ -z "$help" ]; then
       fail "no Help box"
     else
       sleep 0.3
       import -window root "$out/velmora-exe-${ppi}ppi-help.png"
-      xdotool mousemove --window "$box" 20 20 click 1
-      sleep 0.3
-      xdotool key Escape
-      for _ in $(seq 30); do xwininfo -id "$box" 2>/dev/null | grep -q IsViewable || break; sleep 0.1; done
-      if xwininfo -id "$box" 2>/dev/null | grep -q IsViewable; then fail "the Help box stays open after Esc"; fi
+      close "$help" Escape
     fi
 
-    click Copy 27 656 128 35
-    got=$(xclip -o -selection clipboard; echo .)
-    got=${got%.}
-    [ "$got" = "$expected" ] || fail "clipboard holds $(printf '%q' "$got"), not $(printf '%q' "$expected")"
+    expect_clipboard "Copy"
 
     if [ "$ppi" = 96 ]; then
       # A clipboard whose holder does not answer (stopped before anything reads it): Wine
@@ -189,36 +207,19 @@ for ppi in 96 120; do
       sleep 1  # for Wine to learn what the new holder offers
       kill -STOP "$holder"
       click Paste 16 225 138 36
-      box=
-      for _ in $(seq 100); do
-        for candidate in $(xdotool search --onlyvisible --name '^velmora$' 2>/dev/null); do
-          [ "$candidate" != "$window" ] && box=$candidate
-        done
-        [ -n "$box" ] && break
-        sleep 0.2
-      done
-      if [ -z "$box" ]; then
+      message=$(box 100)
+      if [ -z "$message" ]; then
         fail "no message for a clipboard that does not answer"
       else
         import -window root "$out/velmora-exe-clipboard-not-read.png"
-        xdotool mousemove --window "$box" 20 20 click 1
-        sleep 0.3
-        xdotool key Return
-        for _ in $(seq 30); do xwininfo -id "$box" 2>/dev/null | grep -q IsViewable || break; sleep 0.1; done
-        if xwininfo -id "$box" 2>/dev/null | grep -q IsViewable; then fail "the message stays open after Enter"; fi
+        close "$message" Return
       fi
       kill -CONT "$holder"; kill "$holder" 2> /dev/null || true; wait "$holder" 2> /dev/null || true; holder=
-      click Copy 27 656 128 35
-      got=$(xclip -o -selection clipboard; echo .)
-      got=${got%.}
-      [ "$got" = "$expected" ] || fail "after a clipboard that did not answer, the output is $(printf '%q' "$got")"
+      expect_clipboard "after a clipboard that did not answer, the output"
       click Convert 505 225 150 37
       click Clean 173 656 137 35
       click Spaces 330 657 128 34
-      click Copy 27 656 128 35
-      got=$(xclip -o -selection clipboard; echo .)
-      got=${got%.}
-      [ "$got" = "$expected" ] || fail "after a clipboard that did not answer, the input gives $(printf '%q' "$got")"
+      expect_clipboard "after a clipboard that did not answer, the input"
     fi
 
     click Quit 508 657 149 38
