@@ -28,8 +28,8 @@ namespace {
 
 // A line longer than this, in UTF-8 bytes, is held in blocks of at most this size. A block
 // shows as a paragraph of its own, so this is large enough for paragraphs as they come (some
-// fifteen hundred letters of polytonic Greek) to show whole; and small enough that the block a key is typed
-// into is laid out again in a couple of milliseconds, whatever the length of the line.
+// fifteen hundred letters of polytonic Greek) to show whole; and small enough that the block
+// a key is typed into is laid out again in a couple of milliseconds, however long the line.
 constexpr std::size_t MaxBlockBytes = 4096;
 // Lines share a block up to this many UTF-16 code units: fewer blocks make a book cheaper to
 // hold and to take in (the document's structures grow with the number of blocks, a little
