@@ -210,21 +210,34 @@ constexpr ThreeByteShuffles SplitThreeByte(const Byte* table) {
     return s;
 }
 
-// Split once, as the program is built, from the letter table that the kernels are given.
+// The two-byte table's rows up to CF 8F, each as what it differs by from the row before (see
+// LookAt).
+struct TwoByteSteps {
+    Byte rows[ShuffledRows][16];
+};
+
+constexpr TwoByteSteps StepsOf(const Byte* table) {
+    TwoByteSteps s{};
+    for (int row = 0; row < ShuffledRows; ++row) {
+        for (int e = 0; e < 16; ++e) s.rows[row][e] = table[16 * row + e] ^ (row ? table[16 * (row - 1) + e] : 0);
+    }
+    return s;
+}
+
+// Made once, as the program is built, from the letter tables that the kernels are given.
+constexpr TwoByteSteps TheTwoByteSteps = StepsOf(letters_detail::TheByteTables.twoByte.data());
 constexpr ThreeByteShuffles TheThreeByteShuffles = SplitThreeByte(letters_detail::TheByteTables.threeByte.data());
 static_assert(TheThreeByteShuffles.fits);
 
 struct Isa {
     using V = simd::V;
 
-    // The letter tables for byte shuffles: the two-byte letters up to CF 8F, which all but a
-    // few uncommon letter forms are, sixteen entries to a shuffle, each row of sixteen kept as
-    // what it differs by from the row before (see LookAt); the three-byte ones as above (split
-    // as the program is built, from the same table as the one given). The two-byte table
-    // itself for the rest.
+    // The letter tables: for byte shuffles, the two-byte letters up to CF 8F (all but a few
+    // uncommon letter forms) and the three-byte ones, as above; the two-byte table itself, as
+    // given, for the rest.
     struct Tables {
-        Byte twoByte[128];
-        Byte twoByteSteps[ShuffledRows][16];
+        const Byte* twoByte;
+        const TwoByteSteps& twoByteSteps;
         const ThreeByteShuffles& three;
     };
 
@@ -240,14 +253,7 @@ struct Isa {
     };
 
     static Tables LoadTables(const Byte* twoByte, [[maybe_unused]] const Byte* threeByte) {
-        Tables t{{}, {}, TheThreeByteShuffles};
-        for (int i = 0; i < 128; ++i) t.twoByte[i] = twoByte[i];
-        for (int row = 0; row < ShuffledRows; ++row) {
-            for (int i = 0; i < 16; ++i) {
-                t.twoByteSteps[row][i] = twoByte[16 * row + i] ^ (row ? twoByte[16 * (row - 1) + i] : 0);
-            }
-        }
-        return t;
+        return {twoByte, TheTwoByteSteps, TheThreeByteShuffles};
     }
 
     static V Load(const Byte* p) {
@@ -315,7 +321,7 @@ struct Isa {
         const V capital2 = Each(index, [&t](__m256i i) {
             __m256i capital = _mm256_setzero_si256();
             for (int row = 0; row < ShuffledRows; ++row) {
-                const __m256i step = Table(t.twoByteSteps[row]);
+                const __m256i step = Table(t.twoByteSteps.rows[row]);
                 capital = _mm256_xor_si256(capital, _mm256_shuffle_epi8(step, _mm256_sub_epi8(i, Bytes(16 * row))));
             }
             return capital;
