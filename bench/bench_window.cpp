@@ -3,7 +3,8 @@
 // lines, on 50 MB in lines and on 5 MB on a single line; the memory the process holds at its
 // peak and once a 5 MB Paste has replaced the 50 MB text; and the processor time that a typed
 // key and an idle second with the caret blinking cost, with 5 MB on a single line, with a
-// page of short lines and with one short line.
+// page of short lines, with one paragraph of 4 KB and with one short line (`bench_window
+// typing`: those figures alone).
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -113,9 +114,28 @@ void Typing(const char* title) {
     std::printf("  %-36s %8.4f s per key, %8.4f s per idle second\n", title, perKey, perIdleSecond);
 }
 
+// Typing into 5 MB on a single line (in the input area, which holds it), beside typing into
+// short texts.
+void TypingFigures(const std::string& line) {
+    std::printf("Processor time, typing into the input area:\n");
+    Typing("5 MB on a single line");
+    // A page of short lines fills the view as the book does: what is left of the difference
+    // is what the book itself costs.
+    std::string page;
+    for (int i = 0; i < 40; ++i) page += "Ἐν ἀρχῇ ἦν ὁ λόγος, καὶ ὁ λόγος ἦν πρὸς τὸν θεόν.\r\n";
+    Form1->MemoAccented->WriteText(page);
+    Typing("a page of short lines (2 KB)");
+    // One long paragraph, as long as the pieces (of 4 KB at most) that the window lays out a
+    // long line in: what a key costs there is what it costs in any line of the book.
+    Form1->MemoAccented->WriteText(line.substr(0, line.rfind(' ', 4000)));
+    Typing("a short text (one paragraph, 4 KB)");
+    Form1->MemoAccented->WriteText("Ἐν ἀρχῇ ἦν ὁ λόγος, καὶ ὁ λόγος ἦν πρὸς τὸν θεόν.");
+    Typing("a short text (one line)");
+}
+
 }  // namespace
 
-int main(int argc, char**) {
+int main(int argc, char** argv) {
     TApplication application;
     application.Initialize();
     application.CreateForm(Form1);
@@ -123,10 +143,19 @@ int main(int argc, char**) {
     Form1->activateWindow();
     QCoreApplication::processEvents();
     std::printf("Velmora's window (%s platform)\n", qPrintable(QGuiApplication::platformName()));
-    // With an argument: only the 5 MB round, the figure of earlier versions of this benchmark.
-    const bool quick = argc > 1;
+    // With the argument "typing": only the typing figures; with another: only the 5 MB round, the
+    // figure of earlier versions of this benchmark.
+    const bool typingOnly = argc > 1 && std::string_view(argv[1]) == "typing";
+    const bool quick = argc > 1 && !typingOnly;
 
     const std::string book = velmora::bench::PolytonicText(5'000'000);
+    std::string line = book;
+    std::replace(line.begin(), line.end(), '\n', ' ');
+    if (typingOnly) {
+        Form1->MemoAccented->WriteText(line);
+        TypingFigures(line);
+        return 0;
+    }
     Round(nullptr, velmora::bench::PolytonicText(5'000'000, 7), 1);  // the fonts, the first pages of memory
     const auto small = Round("Polytonic text in lines", book, 3);
     if (quick) return 0;
@@ -139,8 +168,6 @@ int main(int argc, char**) {
     QCoreApplication::processEvents();
     const double after = ResidentMB();
 
-    std::string line = book;
-    std::replace(line.begin(), line.end(), '\n', ' ');
     const auto single = Round("Polytonic text on a single line", line, 3);
 
     std::printf("Ratios (50 MB / 5 MB in lines; 5 MB on one line / 5 MB in lines):\n");
@@ -153,15 +180,6 @@ int main(int argc, char**) {
         "        a 5 MB Paste has replaced it, undo history included\n",
         peak, peak / 50, after);
 
-    std::printf("Processor time, typing into the input area:\n");
-    Typing("5 MB on a single line");
-    // A page of short lines fills the view as the book does: what is left of the difference
-    // is what the book itself costs.
-    std::string page;
-    for (int line = 0; line < 40; ++line) page += "Ἐν ἀρχῇ ἦν ὁ λόγος, καὶ ὁ λόγος ἦν πρὸς τὸν θεόν.\r\n";
-    Form1->MemoAccented->WriteText(page);
-    Typing("a page of short lines (2 KB)");
-    Form1->MemoAccented->WriteText("Ἐν ἀρχῇ ἦν ὁ λόγος, καὶ ὁ λόγος ἦν πρὸς τὸν θεόν.");
-    Typing("a short text (one line)");
+    TypingFigures(line);
     return 0;
 }
