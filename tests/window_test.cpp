@@ -599,6 +599,35 @@ private slots:
         QCOMPARE(Text(form_->MemoUncial), U(""));
     }
 
+    // What the clipboard is taken to hold, from what Qt says of it. Where the system lists what
+    // a holder offers without asking it, text offered and none handed over is a holder that did
+    // not answer; elsewhere that says nothing (an unanswered holder offers nothing there).
+    void clipboardReadings_data() {
+        QTest::addColumn<bool>("offered");
+        QTest::addColumn<QString>("handedOver");
+        QTest::addColumn<bool>("ours");
+        QTest::addColumn<bool>("listedBySystem");
+        QTest::addColumn<bool>("answered");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("no text") << false << QString() << false << true << true << QString();
+        QTest::newRow("text") << true << U("ἀρχή") << false << true << true << U("ἀρχή");
+        QTest::newRow("listed, none handed over") << true << QString() << false << true << false << QString();
+        QTest::newRow("ours, empty") << true << QString() << true << true << true << QString();
+        QTest::newRow("not listed by the system, empty") << true << QString() << false << false << true << QString();
+        QTest::newRow("up to a NUL") << true << QString::fromUtf16(u"ab\0cd", 5) << false << false << true << U("ab");
+        QTest::newRow("a NUL first") << true << QString::fromUtf16(u"\0cd", 3) << false << true << true << QString();
+    }
+
+    void clipboardReadings() {
+        QFETCH(bool, offered);
+        QFETCH(QString, handedOver);
+        QFETCH(bool, ours);
+        QFETCH(bool, listedBySystem);
+        const Clipboard::Reading reading = Clipboard::FromOffer(offered, handedOver, ours, listedBySystem);
+        QTEST(reading.answered, "answered");
+        QTEST(QString::fromStdString(reading.text), "text");
+    }
+
     // The pointer shows that the program is busy while a button works on a large text.
     void busyPointerOnLargeTexts() {
         std::vector<int> shapes;  // the pointer while the output changed, on each Convert

@@ -371,8 +371,19 @@ Reading Read() {
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
     const QStringList formats = data ? data->formats() : QStringList();
     if (formats.isEmpty()) return {!HeldByAnother(), {}};
-    if (!formats.contains(QStringLiteral("text/plain"))) return {true, {}};
-    QString text = data->text();
+    const bool textOffered = formats.contains(QStringLiteral("text/plain"));
+#if defined(Q_OS_MACOS)
+    constexpr bool offersListedBySystem = true;
+#else
+    constexpr bool offersListedBySystem = false;
+#endif
+    return FromOffer(textOffered, textOffered ? data->text() : QString(), QGuiApplication::clipboard()->ownsClipboard(),
+                     offersListedBySystem);
+}
+
+Reading FromOffer(bool textOffered, QString text, bool ours, bool offersListedBySystem) {
+    if (!textOffered) return {true, {}};
+    if (offersListedBySystem && text.isEmpty() && !ours) return {false, {}};
     if (const qsizetype nul = text.indexOf(QChar(u'\0')); nul >= 0) text.truncate(nul);
     return {true, ToUtf8(text)};
 }

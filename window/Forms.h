@@ -123,6 +123,11 @@ struct Reading {
 // Reads the clipboard's text, waiting for the program that holds it as long as Qt does (a
 // few seconds under X11) or, on Windows, as Windows does.
 Reading Read();
+// What the clipboard holds, from what Qt says of it: whether it offers text, the text handed
+// over, and whether this program put it there. Where the system lists what the holder offers
+// without asking it (macOS), text offered and none handed over is a holder that did not answer
+// (or one that offers an empty text, which the two cannot be told apart from).
+Reading FromOffer(bool textOffered, QString text, bool ours, bool offersListedBySystem);
 // Puts `text` on the clipboard as plain Unicode text, replacing what it held; its line
 // breaks go as LF, which Qt turns into the platform's own (CR LF on Windows).
 void SetAsText(std::string_view text);
