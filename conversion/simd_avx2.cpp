@@ -243,7 +243,7 @@ struct Isa {
 
     // What a block holds, before its letters are looked up.
     struct Look {
-        Mask continuation, leads, threeLeads, overlong, marks, hard, candidates2;
+        Mask continuation, leads, threeLeads, overlong, marks, hard;
         Mask shuffled;    // the last byte of each letter found by shuffles: of every three-byte
                           // letter, and of every two-byte one up to CF 8F
         Mask unshuffled;  // the last byte of each two-byte candidate past CF 8F
@@ -306,9 +306,9 @@ struct Isa {
         k.overlong = ToMask(
             Each(in, [](__m256i x) { return _mm256_cmpeq_epi8(_mm256_and_si256(x, Bytes(0xFE)), Bytes(0xC0)); }));
         const Mask notFirst = ~Mask{1};  // letters begun in the block before: none
-        k.candidates2 = k.continuation & notFirst & ToMask(Each(prev1, [](__m256i x) {
-                            return _mm256_cmpeq_epi8(_mm256_and_si256(x, Bytes(0xFE)), Bytes(0xCE));
-                        }));
+        // After a CE or a CF: the last byte of a two-byte letter, if it is one.
+        const V candidate2 =
+            Each(prev1, [](__m256i x) { return _mm256_cmpeq_epi8(_mm256_and_si256(x, Bytes(0xFE)), Bytes(0xCE)); });
         // The two-byte letters up to CF 8F (all of the basic ones, the accented ones, final
         // sigma) by shuffles. A shuffle takes sixteen entries, and gives zero where bit 7 of the
         // index is set: with the index lowered by sixteen for each row, the rows up to the
@@ -326,15 +326,14 @@ struct Isa {
             }
             return capital;
         });
-        const V found2 = Each(prev1, index, capital2, [](__m256i lead, __m256i i, __m256i capital) {
-            const __m256i candidate = _mm256_cmpeq_epi8(_mm256_and_si256(lead, Bytes(0xFE)), Bytes(0xCE));
+        const V found2 = Each(candidate2, index, capital2, [](__m256i candidate, __m256i i, __m256i capital) {
             const __m256i shuffledRow = _mm256_cmpgt_epi8(Bytes(16 * ShuffledRows), i);
             return _mm256_andnot_si256(_mm256_cmpeq_epi8(capital, _mm256_setzero_si256()),
                                        _mm256_and_si256(candidate, shuffledRow));
         });
-        k.unshuffled =
-            k.candidates2 &
-            ToMask(Each(index, [](__m256i i) { return _mm256_cmpgt_epi8(i, Bytes(16 * ShuffledRows - 1)); }));
+        k.unshuffled = k.continuation & notFirst & ToMask(Each(candidate2, index, [](__m256i candidate, __m256i i) {
+                           return _mm256_andnot_si256(_mm256_cmpgt_epi8(Bytes(16 * ShuffledRows), i), candidate);
+                       }));
 
         // The three-byte letters: row h = index >> 4 and entry e = index & 15 of the table,
         // where index = (middle & 3) << 6 | (x & 0x3F).
@@ -371,13 +370,19 @@ struct Isa {
         k.shuffled = ToMask(k.shuffledV);
         k.found3 = ToMask(found3);
 
-        // U+0300 … U+036F: CC 80 … CC BF and CD 80 … CD AF.
-        const Mask markEnds =
-            k.continuation & notFirst & ToMask(Each(prev1, in, [](__m256i x, __m256i y) {
-                return _mm256_or_si256(_mm256_cmpeq_epi8(x, Bytes(0xCC)),
-                                       _mm256_and_si256(_mm256_cmpeq_epi8(x, Bytes(0xCD)), AtMost(y, 0xAF)));
-            }));
-        k.marks = markEnds | (markEnds >> 1);
+        // U+0300 … U+036F: CC 80 … CC BF and CD 80 … CD AF; looked at closely only where there
+        // is a CC or a CD.
+        const V ccOrCd =
+            Each(in, [](__m256i x) { return _mm256_cmpeq_epi8(_mm256_and_si256(x, Bytes(0xFE)), Bytes(0xCC)); });
+        k.marks = 0;
+        if (!_mm256_testz_si256(_mm256_or_si256(ccOrCd.lo, ccOrCd.hi), _mm256_or_si256(ccOrCd.lo, ccOrCd.hi))) {
+            const Mask markEnds =
+                k.continuation & notFirst & ToMask(Each(prev1, in, [](__m256i x, __m256i y) {
+                    return _mm256_or_si256(_mm256_cmpeq_epi8(x, Bytes(0xCC)),
+                                           _mm256_and_si256(_mm256_cmpeq_epi8(x, Bytes(0xCD)), AtMost(y, 0xAF)));
+                }));
+            k.marks = markEnds | (markEnds >> 1);
+        }
 
         // As in the AVX-512 kernels: leads up to D1, and E1 B8 … E1 BF and E2 80 … E2 82, are
         // taken whole; any other lead byte needs the plain walk.
