@@ -357,10 +357,12 @@ struct Isa {
             capital = _mm256_and_si256(capital, noHole);
             return capital;
         });
-        const V found3 = Each(prev2, prev1, in, capital3, [](__m256i lead, __m256i middle, __m256i x, __m256i capital) {
-            const __m256i candidate =
-                _mm256_and_si256(_mm256_and_si256(_mm256_cmpeq_epi8(lead, Bytes(0xE1)), AtLeast(middle, 0xBC)),
-                                 _mm256_cmpgt_epi8(Bytes(-64), x));
+        // The last byte of each character of E1 BC 80 … E1 BF BF, and of those the letters.
+        const V candidate3 = Each(prev2, prev1, in, [](__m256i lead, __m256i middle, __m256i x) {
+            return _mm256_and_si256(_mm256_and_si256(_mm256_cmpeq_epi8(lead, Bytes(0xE1)), AtLeast(middle, 0xBC)),
+                                    _mm256_cmpgt_epi8(Bytes(-64), x));
+        });
+        const V found3 = Each(candidate3, capital3, [](__m256i candidate, __m256i capital) {
             return _mm256_andnot_si256(_mm256_cmpeq_epi8(capital, _mm256_setzero_si256()), candidate);
         });
         k.shuffledV = Each(found2, found3, [](__m256i x, __m256i y) { return _mm256_or_si256(x, y); });
@@ -385,18 +387,18 @@ struct Isa {
         }
 
         // As in the AVX-512 kernels: leads up to D1, and E1 B8 … E1 BF and E2 80 … E2 82, are
-        // taken whole; any other lead byte needs the plain walk.
+        // taken whole; any other lead byte needs the plain walk. Most blocks have no lead above
+        // D1 but those of the characters of E1 BC … E1 BF, and need no more compares.
         const Mask high = ToMask(Each(in, [](__m256i x) { return AtLeast(x, 0xD2); }));
         k.threeLeads = high;
-        const Mask simpleSecond =
-            high ? ToMask(Each(prev1, in,
-                               [](__m256i x, __m256i y) {
-                                   return _mm256_or_si256(
-                                       _mm256_and_si256(_mm256_cmpeq_epi8(x, Bytes(0xE1)), AtLeast(y, 0xB8)),
+        k.hard = 0;
+        if (high & ~(ToMask(candidate3) >> 2)) {
+            const Mask simpleSecond = ToMask(Each(prev1, in, [](__m256i x, __m256i y) {
+                return _mm256_or_si256(_mm256_and_si256(_mm256_cmpeq_epi8(x, Bytes(0xE1)), AtLeast(y, 0xB8)),
                                        _mm256_and_si256(_mm256_cmpeq_epi8(x, Bytes(0xE2)), AtMost(y, 0x82)));
-                               }))
-                 : 0;
-        k.hard = high & ~(simpleSecond >> 1);
+            }));
+            k.hard = high & ~(simpleSecond >> 1);
+        }
         return k;
     }
 
