@@ -82,7 +82,28 @@ struct V {
     __m256i lo, hi;
 };
 
-inline __m256i Bytes(int b) { return _mm256_set1_epi8(static_cast<char>(b)); }
+// Every byte value, 32 times over.
+struct Splats {
+    alignas(32) Byte rows[256][32];
+};
+
+constexpr Splats MakeSplats() {
+    Splats splats{};
+    for (int b = 0; b < 256; ++b) {
+        for (Byte& x : splats.rows[b]) x = static_cast<Byte>(b);
+    }
+    return splats;
+}
+
+// Not const, though nothing writes it: a compiler that knew what it holds would make each
+// constant from its value again (see Bytes).
+constinit Splats TheSplats = MakeSplats();
+
+// Every byte `b`, read from memory. The loops want more constants than there are registers; a
+// constant that the compiler makes from its value then costs two instructions at every use, on
+// the port that the shuffles need, where a read costs none of its own: it is part of the
+// instruction that uses it.
+inline __m256i Bytes(int b) { return _mm256_load_si256(reinterpret_cast<const __m256i*>(TheSplats.rows[b & 0xFF])); }
 
 template <typename F>
 inline V Each(const V& a, F f) {
