@@ -10,6 +10,9 @@
 //   static bool Ascii(const V&);
 //   static Mask Equal(const V&, const V&);      the bytes equal to those of a Constant
 //   static V Where(Mask, const V& yes, const V& no);
+//   static V WhereEqual(const V& in, const V& b, const V& yes, const V& no);
+//                                               yes where in's bytes equal b's, else no (where a
+//                                               mask of them is not at hand, cheaper than Where)
 //   static V Constant(Byte);                    every byte `b`, made where the compiler
 //                                               cannot make it again at each use
 //   static Byte* Write(const V&, Mask keep, Byte* o);   the kept bytes, in order, to o; returns
@@ -85,7 +88,7 @@ Byte* ConvertBlocks(const Byte*& from, const Byte* end, Byte* o, const typename 
             keep &= ~l.shrink & ~dropped & Take(taken);
             ends = l.ends;
         }
-        if (Folding && f.cr) out = Isa::Where(f.cr, c.lf, out);
+        if (Folding && f.cr) out = Isa::WhereEqual(out, c.cr, c.lf, out);  // (letters are no CRs)
         o = Isa::Write(out, keep, o);
         after = Bit(ends | dropped, taken - 1), afterCr = Bit(f.cr, taken - 1);
         p += taken;
@@ -113,7 +116,9 @@ Byte* MapBlanksBlocks(const Byte*& from, const Byte* end, Byte* o, const typenam
         const typename Isa::V in = Isa::Load(p);
         const Folded f = Folding ? Fold(in, afterCr, c) : Folded{};
         const Mask isBreak = Isa::Equal(in, breakV) | f.cr;
-        typename Isa::V out = Isa::Where(isBreak, breakV, c.space);
+        // (Folding, the line break is an LF, which each CR becomes.)
+        typename Isa::V out = Isa::WhereEqual(in, breakV, breakV, c.space);
+        if (Folding) out = Isa::WhereEqual(in, c.cr, c.lf, out);
         int taken = 64;
         Mask keep = ~f.droppedLf, stays = 0;
         if (!Isa::Ascii(in)) {

@@ -286,6 +286,9 @@ struct Isa {
         return ToMask(Each(in, b, [](__m256i x, __m256i y) { return _mm256_cmpeq_epi8(x, y); }));
     }
     static V Where(Mask mask, const V& yes, const V& no) { return Blend(no, yes, Expand(mask)); }
+    static V WhereEqual(const V& in, const V& b, const V& yes, const V& no) {
+        return Blend(no, yes, Each(in, b, [](__m256i x, __m256i y) { return _mm256_cmpeq_epi8(x, y); }));
+    }
     static V Set(Byte b) { return {Bytes(b), Bytes(b)}; }
     // A constant that the compiler cannot make again at each use.
     static V Constant(Byte b) {

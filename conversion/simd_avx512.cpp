@@ -56,6 +56,7 @@ struct Isa {
     static bool Ascii(const V& in) { return simd::Ascii(in); }
     static Mask Equal(const V& in, const V& b) { return _mm512_cmpeq_epi8_mask(in, b); }
     static V Where(Mask mask, const V& yes, const V& no) { return _mm512_mask_blend_epi8(mask, no, yes); }
+    static V WhereEqual(const V& in, const V& b, const V& yes, const V& no) { return Where(Equal(in, b), yes, no); }
 
     static Byte* Write(const V& v, Mask keep, Byte* o) {
         _mm512_storeu_si512(o, _mm512_maskz_compress_epi8(keep, v));

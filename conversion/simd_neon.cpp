@@ -122,6 +122,9 @@ struct Isa {
     }
     static Mask Equal(const V& in, Byte b) { return simd::Equal(in, b); }
     static V Where(Mask mask, const V& yes, const V& no) { return Blend(no, yes, Expand(mask)); }
+    static V WhereEqual(const V& in, const V& b, const V& yes, const V& no) {
+        return Blend(no, yes, Each(in, b, [](uint8x16_t x, uint8x16_t y) { return vceqq_u8(x, y); }));
+    }
     // A constant that the compiler cannot make again at each use.
     static V Constant(Byte b) {
         V v = simd::Set(b);
