@@ -158,16 +158,12 @@ void Cleaner::Assemble(std::string_view mapped, TextBuffer& out) {
     const char lineBreak = form_ == LineBreak::CrLf ? '\r' : '\n';
     const char after = form_ == LineBreak::CrLf ? '\n' : ' ';
     const std::string_view body = mapped.substr(from, to - from);
-    char* const start = out.Room(2 * body.size());  // room for every byte a line break
-    char* o = start;
-    for (const char *p = body.data(), *const end = p + body.size(); p < end;) {
-        const char* found = static_cast<const char*>(std::memchr(p, lineBreak, static_cast<std::size_t>(end - p)));
-        const char* const stop = found ? found + 1 : end;
-        std::memcpy(o, p, static_cast<std::size_t>(stop - p));
-        o += stop - p, p = stop;
-        if (found) *o++ = after;
-    }
-    out.Grow(static_cast<std::size_t>(o - start));
+    auto* const start = reinterpret_cast<walk::Byte*>(out.Room(2 * body.size() + kernels::Slack));
+    const auto* const p = reinterpret_cast<const walk::Byte*>(body.data());
+    out.Grow(
+        static_cast<std::size_t>(kernels::SpreadBreaks(p, p + body.size(), start, static_cast<walk::Byte>(lineBreak),
+                                                       static_cast<walk::Byte>(after)) -
+                                 start));
     AddBlanks(mapped.substr(to));
 }
 

@@ -76,4 +76,18 @@ Byte* CollapseSpaces(const Byte* p, const Byte* end, Byte* o, walk::SpacesState&
     return walk::CollapseSpaces(p, end, o, state, breaks);
 }
 
+Byte* SpreadBreaks(const Byte* p, const Byte* end, Byte* o, Byte lineBreak, Byte after) {
+#if defined(VELMORA_X86_KERNELS)
+    if (Path() == CpuPath::Avx512) {
+        // The kernel leaves a block with more than two line breaks to the walk.
+        while ((o = simd::SpreadBreaksAvx512(p, end, o, lineBreak, after), end - p >= 64)) {
+            o = walk::SpreadBreaks(p, p + 64, o, lineBreak, after);
+            p += 64;
+        }
+    }
+#endif
+    // (Elsewhere the C library's search and copy of each line do better than a loop of ours.)
+    return walk::SpreadBreaks(p, end, o, lineBreak, after);
+}
+
 }  // namespace velmora::kernels

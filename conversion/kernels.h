@@ -32,5 +32,7 @@ Byte* Convert(const Byte* p, const Byte* end, Byte* o, walk::ConvertState& state
 Byte* MapBlanks(const Byte* p, const Byte* end, Byte* o, Byte lineBreak, walk::Letters letters, walk::CleanState& state,
                 Breaks breaks);
 Byte* CollapseSpaces(const Byte* p, const Byte* end, Byte* o, walk::SpacesState& state, Breaks breaks);
+// `o` needs room for twice the piece and Slack bytes more.
+Byte* SpreadBreaks(const Byte* p, const Byte* end, Byte* o, Byte lineBreak, Byte after);
 
 }  // namespace velmora::kernels

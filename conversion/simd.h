@@ -47,6 +47,10 @@ Byte* MapBlanksAvx2(const Byte*& p, const Byte* end, Byte* o, const Byte* twoByt
 Byte* CollapseSpacesAvx512(const Byte*& p, const Byte* end, Byte* o, walk::SpacesState& state, walk::Breaks breaks);
 Byte* CollapseSpacesAvx2(const Byte*& p, const Byte* end, Byte* o, walk::SpacesState& state, walk::Breaks breaks);
 
+// Line breaks spread, as walk::SpreadBreaks, while 64 bytes are left, up to a block with more
+// than two; `o` needs room for 64 bytes more.
+Byte* SpreadBreaksAvx512(const Byte*& p, const Byte* end, Byte* o, Byte lineBreak, Byte after);
+
 // UTF-8 validation 64 bytes at a time, as CheckUtf8Avx2.
 const Byte* CheckUtf8Avx512(const Byte* p, const Byte* end);
 

@@ -152,6 +152,32 @@ struct Isa {
 
 VELMORA_KERNELS(Avx512)
 
+// A block at a time, its bytes up to and after its first two line breaks stored apart, each
+// part one byte further on than the part before, and `after` in the two gaps: a block with a
+// third line break is left to the caller. Nothing that a block holds decides where the next
+// one is read, and no branch depends on where the lines end. (With no line break, or one,
+// `after` lands past the block's output, where the next block's bytes go.)
+Byte* SpreadBreaksAvx512(const Byte*& p, const Byte* end, Byte* o, Byte lineBreak, Byte after) {
+    const __m512i breaks = Bytes(lineBreak);
+    for (; end - p >= 64; p += 64) {
+        const __m512i block = _mm512_loadu_si512(p);
+        const Mask found = _mm512_cmpeq_epi8_mask(block, breaks);
+        const Mask second = found & (found - 1);
+        if (second & (second - 1)) break;  // three or more
+        // The first and the second line break (64: none), and the parts they end.
+        const unsigned first = found ? static_cast<unsigned>(__builtin_ctzll(found)) : 64,
+                       next = second ? static_cast<unsigned>(__builtin_ctzll(second)) : 64;
+        const Mask part0 = _bzhi_u64(~Mask{0}, first + 1), part1 = _bzhi_u64(~Mask{0}, next + 1) & ~part0;
+        _mm512_mask_storeu_epi8(o, part0, block);
+        _mm512_mask_storeu_epi8(o + 1, part1, block);
+        _mm512_mask_storeu_epi8(o + 2, ~(part0 | part1), block);
+        o[first + 1] = after;
+        o[next + 2] = after;
+        o += 64 + __builtin_popcountll(found);
+    }
+    return o;
+}
+
 // UTF-8 validation after Keiser and Lemire, as in CheckUtf8Avx2 (simd_avx2.cpp), 64 bytes at a
 // time: the bytes one, two and three before each come from the block before through a permute.
 const Byte* CheckUtf8Avx512(const Byte* p, const Byte* end) {

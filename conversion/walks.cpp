@@ -261,6 +261,17 @@ Byte* MapBlanks(const Byte* p, const Byte* end, Byte* o, Byte lineBreak, Letters
                     : MapBlanksWalk<false, false>(p, end, o, lineBreak, state);
 }
 
+Byte* SpreadBreaks(const Byte* p, const Byte* end, Byte* o, Byte lineBreak, Byte after) {
+    while (p < end) {
+        const auto* found = static_cast<const Byte*>(std::memchr(p, lineBreak, static_cast<std::size_t>(end - p)));
+        const Byte* const stop = found ? found + 1 : end;
+        std::memcpy(o, p, static_cast<std::size_t>(stop - p));
+        o += stop - p, p = stop;
+        if (found) *o++ = after;
+    }
+    return o;
+}
+
 Byte* CollapseSpaces(const Byte* p, const Byte* end, Byte* o, SpacesState& state, Breaks breaks) {
     return breaks == Breaks::Fold ? CollapseSpacesWalk<true>(p, end, o, state)
                                   : CollapseSpacesWalk<false>(p, end, o, state);

@@ -65,4 +65,8 @@ struct SpacesState {
 };
 Byte* CollapseSpaces(const Byte* p, const Byte* end, Byte* o, SpacesState& state, Breaks breaks);
 
+// Clean's last step: the bytes as they are, and `after` after each byte `lineBreak` (`o` has room
+// for twice as many bytes as it is given).
+Byte* SpreadBreaks(const Byte* p, const Byte* end, Byte* o, Byte lineBreak, Byte after);
+
 }  // namespace velmora::walk

@@ -2,6 +2,7 @@
 
 #include <random>
 
+#include "conversion/kernels.h"
 #include "conversion/memory_text_area.h"
 #include "conversion/text_operations.h"
 #include "tests/cpu_paths.h"
@@ -221,6 +222,38 @@ TEST_P(LongTexts, StrayBytesAsThePlainWalksTakeThem) {
         EXPECT_EQ(Converted(text), converted) << testing::PrintToString(bad);
         EXPECT_EQ(Cleaned(text), cleaned) << testing::PrintToString(bad);
         EXPECT_NE(Converted(text).find(bad), std::string::npos) << testing::PrintToString(bad);
+    }
+}
+
+// Clean's last step, which follows each line break with what it leaves besides itself, on texts
+// whose blocks of 64 bytes hold from none to many line breaks, at every place.
+TEST_P(LongTexts, SpreadLineBreaksAsTheyCome) {
+    std::mt19937 random(1204);
+    for (const auto& [lineBreak, after] : {std::pair{'\n', ' '}, std::pair{'\r', '\n'}}) {
+        for (const int oneIn : {1000, 70, 30, 12, 4, 1}) {
+            for (int round = 0; round < 60; ++round) {
+                std::string text(static_cast<std::size_t>(random() % 400), 'x');
+                for (char& c : text) {
+                    if (random() % oneIn == 0)
+                        c = lineBreak;
+                    else if (random() % 3 == 0)
+                        c = static_cast<char>(0xCE);
+                }
+                std::string expected;
+                for (const char c : text) {
+                    expected += c;
+                    if (c == lineBreak) expected += after;
+                }
+                std::string spread(2 * text.size() + kernels::Slack, '\0');
+                const auto* p = reinterpret_cast<const walk::Byte*>(text.data());
+                auto* o = reinterpret_cast<walk::Byte*>(spread.data());
+                spread.resize(static_cast<std::size_t>(kernels::SpreadBreaks(p, p + text.size(), o,
+                                                                             static_cast<walk::Byte>(lineBreak),
+                                                                             static_cast<walk::Byte>(after)) -
+                                                       o));
+                ASSERT_EQ(spread, expected) << "one in " << oneIn << ", round " << round;
+            }
+        }
     }
 }
 
