@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -789,10 +790,14 @@ private slots:
         QCOMPARE(Text(form_->MemoUncial), U("ἀρχή"));
     }
 
+    // Empties it: no empty text offered, which where the system lists what is offered would
+    // read back as a holder that did not answer.
     void copyOfAnEmptyOutputEmptiesTheClipboard() {
         SetClipboard("something");
         form_->ButtonCopyClick();
         QCOMPARE(ClipboardText(), QString());
+        const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+        QVERIFY(!data || !data->hasText());
     }
 
     // Other Windows programs give and take line breaks as CR LF; Paste takes any kind.

@@ -372,10 +372,11 @@ Reading Read() {
     const QStringList formats = data ? data->formats() : QStringList();
     if (formats.isEmpty()) return {!HeldByAnother(), {}};
     const bool textOffered = formats.contains(QStringLiteral("text/plain"));
+    // macOS and Wayland list what the holder offers without asking it.
 #if defined(Q_OS_MACOS)
-    constexpr bool offersListedBySystem = true;
+    const bool offersListedBySystem = true;
 #else
-    constexpr bool offersListedBySystem = false;
+    const bool offersListedBySystem = QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 #endif
     return FromOffer(textOffered, textOffered ? data->text() : QString(), QGuiApplication::clipboard()->ownsClipboard(),
                      offersListedBySystem);
@@ -405,7 +406,15 @@ void SetAsText(std::string_view text) {
     SetText(content);
 }
 
-void SetText(const QString& text) { QGuiApplication::clipboard()->setText(text); }
+void SetText(const QString& text) {
+    // No text at all rather than an empty one, which, where the system lists what is offered
+    // (see FromOffer), would read back as text that its holder did not hand over.
+    if (text.isEmpty()) {
+        QGuiApplication::clipboard()->clear();
+    } else {
+        QGuiApplication::clipboard()->setText(text);
+    }
+}
 
 void SetReader(std::function<Reading()> function) { reader = std::move(function); }
 
