@@ -11,8 +11,9 @@
 //   static Mask Equal(const V&, const V&);      the bytes equal to those of a Constant
 //   static V Where(Mask, const V& yes, const V& no);
 //   static V WhereEqual(const V& in, const V& b, const V& yes, const V& no);
-//                                               yes where in's bytes equal b's, else no (where a
-//                                               mask of them is not at hand, cheaper than Where)
+//                                               yes where in's bytes equal b's, else no (without
+//                                               a mask to spread into bytes: cheaper than Where
+//                                               where the vector unit has no masks)
 //   static V Constant(Byte);                    every byte `b`, made where the compiler
 //                                               cannot make it again at each use
 //   static Byte* Write(const V&, Mask keep, Byte* o);   the kept bytes, in order, to o; returns

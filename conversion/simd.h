@@ -48,7 +48,7 @@ Byte* CollapseSpacesAvx512(const Byte*& p, const Byte* end, Byte* o, walk::Space
 Byte* CollapseSpacesAvx2(const Byte*& p, const Byte* end, Byte* o, walk::SpacesState& state, walk::Breaks breaks);
 
 // Line breaks spread, as walk::SpreadBreaks, while 64 bytes are left, up to a block with more
-// than two; `o` needs room for 64 bytes more.
+// than two. Writes up to three bytes past its output, within the room of twice the input.
 Byte* SpreadBreaksAvx512(const Byte*& p, const Byte* end, Byte* o, Byte lineBreak, Byte after);
 
 // UTF-8 validation 64 bytes at a time, as CheckUtf8Avx2.

@@ -155,8 +155,9 @@ VELMORA_KERNELS(Avx512)
 // A block at a time, its bytes up to and after its first two line breaks stored apart, each
 // part one byte further on than the part before, and `after` in the two gaps: a block with a
 // third line break is left to the caller. Nothing that a block holds decides where the next
-// one is read, and no branch depends on where the lines end. (With no line break, or one,
-// `after` lands past the block's output, where the next block's bytes go.)
+// one is read, and the only branch is on a third line break, which prose seldom has. (With no
+// line break, or one, `after` lands up to three bytes past the block's output, where the next
+// block's bytes go.)
 Byte* SpreadBreaksAvx512(const Byte*& p, const Byte* end, Byte* o, Byte lineBreak, Byte after) {
     const __m512i breaks = Bytes(lineBreak);
     for (; end - p >= 64; p += 64) {

@@ -244,14 +244,19 @@ TEST_P(LongTexts, SpreadLineBreaksAsTheyCome) {
                     expected += c;
                     if (c == lineBreak) expected += after;
                 }
-                std::string spread(2 * text.size() + kernels::Slack, '\0');
+                // The room the operation asks for, then bytes that it must leave as they are.
+                const std::size_t room = 2 * text.size() + kernels::Slack;
+                const std::string guard(64, '#');
+                std::string spread(room, '\0');
+                spread += guard;
                 const auto* p = reinterpret_cast<const walk::Byte*>(text.data());
                 auto* o = reinterpret_cast<walk::Byte*>(spread.data());
-                spread.resize(static_cast<std::size_t>(kernels::SpreadBreaks(p, p + text.size(), o,
-                                                                             static_cast<walk::Byte>(lineBreak),
-                                                                             static_cast<walk::Byte>(after)) -
-                                                       o));
-                ASSERT_EQ(spread, expected) << "one in " << oneIn << ", round " << round;
+                const auto written = static_cast<std::size_t>(kernels::SpreadBreaks(p, p + text.size(), o,
+                                                                                    static_cast<walk::Byte>(lineBreak),
+                                                                                    static_cast<walk::Byte>(after)) -
+                                                              o);
+                ASSERT_EQ(spread.substr(room), guard) << "one in " << oneIn << ", round " << round;
+                ASSERT_EQ(spread.substr(0, written), expected) << "one in " << oneIn << ", round " << round;
             }
         }
     }
