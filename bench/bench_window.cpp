@@ -149,9 +149,15 @@ int main(int argc, char** argv) {
     const bool quick = argc > 1 && !typingOnly;
 
     const std::string book = velmora::bench::PolytonicText(5'000'000);
-    std::string line = book;
-    std::replace(line.begin(), line.end(), '\n', ' ');
-    if (typingOnly) {
+    // The book on a single line; made where it is used, so that the memory figures of the rounds
+    // before do not hold it.
+    const auto oneLine = [&book] {
+        std::string line = book;
+        std::replace(line.begin(), line.end(), '\n', ' ');
+        return line;
+    };
+    if (typingOnly) {  // (no rounds before: no undo history, an empty output area)
+        const std::string line = oneLine();
         Form1->MemoAccented->WriteText(line);
         TypingFigures(line);
         return 0;
@@ -168,6 +174,7 @@ int main(int argc, char** argv) {
     QCoreApplication::processEvents();
     const double after = ResidentMB();
 
+    const std::string line = oneLine();
     const auto single = Round("Polytonic text on a single line", line, 3);
 
     std::printf("Ratios (50 MB / 5 MB in lines; 5 MB on one line / 5 MB in lines):\n");
