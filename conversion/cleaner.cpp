@@ -1,7 +1,6 @@
 #include "conversion/cleaner.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "conversion/kernels.h"
 

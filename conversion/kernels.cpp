@@ -80,7 +80,9 @@ Byte* SpreadBreaks(const Byte* p, const Byte* end, Byte* o, Byte lineBreak, Byte
 #if defined(VELMORA_X86_KERNELS)
     if (Path() == CpuPath::Avx512) {
         // The kernel leaves a block with more than two line breaks to the walk.
-        while ((o = simd::SpreadBreaksAvx512(p, end, o, lineBreak, after), end - p >= 64)) {
+        for (;;) {
+            o = simd::SpreadBreaksAvx512(p, end, o, lineBreak, after);
+            if (end - p < 64) break;
             o = walk::SpreadBreaks(p, p + 64, o, lineBreak, after);
             p += 64;
         }
