@@ -120,11 +120,6 @@ inline V Each(const V& a, const V& b, const V& c, F f) {
     return {f(a.lo, b.lo, c.lo), f(a.hi, b.hi, c.hi)};
 }
 
-template <typename F>
-inline V Each(const V& a, const V& b, const V& c, const V& d, F f) {
-    return {f(a.lo, b.lo, c.lo, d.lo), f(a.hi, b.hi, c.hi, d.hi)};
-}
-
 inline Mask ToMask(const V& v) {
     return static_cast<std::uint32_t>(_mm256_movemask_epi8(v.lo)) |
            Mask{static_cast<std::uint32_t>(_mm256_movemask_epi8(v.hi))} << 32;
