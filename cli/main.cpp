@@ -1,5 +1,7 @@
 // velmora-cli: Convert, Clean and Spaces for files and corpora.
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -8,6 +10,7 @@
 #include "cli/platform.h"
 #include "conversion/cpu.h"
 #include "conversion/text_stages.h"
+#include "conversion/utf8.h"
 #include "conversion/utf8_reader.h"
 
 namespace velmora::cli {
@@ -66,6 +69,9 @@ int UsageError(std::string_view problem) {
 }
 
 constexpr std::size_t ReadSize = 256 * 1024;
+// A file mapped into memory is mapped this much at a time, and goes through in pieces of
+// ReadSize as well.
+constexpr std::size_t WindowSize = 1 << 20;
 
 // The result on its way out: reports a failure once and writes nothing more after it. A
 // reader that went away is no failure: the program then stops quietly, as a filter does.
@@ -99,6 +105,47 @@ private:
     bool readerGone_ = false;
 };
 
+void FailInvalid(const std::string& shown, std::uint64_t offset) {
+    Fail(shown, "invalid UTF-8 at byte " + std::to_string(offset));
+}
+
+// Streams a file that is mapped into memory through `pipeline`, a window at a time, each in
+// pieces of whole characters, while it can be mapped; `offset` counts the bytes handed on.
+bool StreamWindows(const std::string& shown, Input& input, velmora::Pipeline& pipeline, Result& result,
+                   std::uint64_t& offset) {
+    std::string reason;
+    for (;;) {
+        const std::optional<Input::View> window = input.Window(WindowSize, reason);
+        if (!window) {
+            Fail(shown, reason);
+            return false;
+        }
+        std::string_view bytes = window->bytes;
+        if (bytes.empty()) return true;
+        // A character cut by the window's end waits for the next window; at the end of the
+        // file the check finds it.
+        if (!window->toEnd) bytes = bytes.substr(0, velmora::WholeCharacters(bytes));
+        for (std::size_t at = 0; at < bytes.size();) {
+            std::string_view piece = bytes.substr(at, ReadSize);
+            if (at + piece.size() < bytes.size()) piece = piece.substr(0, velmora::WholeCharacters(piece));
+            const bool good = pipeline.FeedUnchecked(piece);
+            if (Input::CutShort()) {
+                Fail(shown, "the file was cut short, or could not be read, while it was being read");
+                return false;
+            }
+            if (!good) {
+                const std::size_t bad = velmora::FindInvalidUtf8(piece);
+                FailInvalid(shown, offset + (bad == std::string_view::npos ? piece.size() : bad));
+                return false;
+            }
+            if (!result.Good() || result.ReaderGone()) return false;
+            at += piece.size();
+            offset += piece.size();
+        }
+        input.Advance(bytes.size());
+    }
+}
+
 // Streams the file `name` ("-": standard input) through `pipeline` into `result`;
 // false after reporting a problem, or when the reader went away.
 bool Stream(const std::string& name, velmora::Pipeline& pipeline, Result& result) {
@@ -108,6 +155,11 @@ bool Stream(const std::string& name, velmora::Pipeline& pipeline, Result& result
     if (!input.Open(name, reason)) {
         Fail(shown, reason);
         return false;
+    }
+    std::uint64_t offset = 0;  // of the first byte to read, from where reading started
+    if (input.Maps()) {
+        if (!StreamWindows(shown, input, pipeline, result, offset)) return false;
+        if (input.Maps()) return true;
     }
     // The pipeline's first operation checks each piece as it works on it.
     velmora::Utf8Reader reader(ReadSize, velmora::Utf8Reader::Checks::Nothing);
@@ -120,7 +172,7 @@ bool Stream(const std::string& name, velmora::Pipeline& pipeline, Result& result
         const std::string_view piece = reader.Filled(*got);
         if (!pipeline.FeedUnchecked(piece)) {
             reader.Reject(piece);
-            Fail(shown, "invalid UTF-8 at byte " + std::to_string(*reader.Invalid()));
+            FailInvalid(shown, offset + *reader.Invalid());
             return false;
         }
         if (!result.Good() || result.ReaderGone()) return false;
@@ -185,7 +237,11 @@ int Main(const std::vector<std::string>& args) {
 
     Result result(output);
     if (!result.Open()) return 1;
-    velmora::Pipeline pipeline([&result](std::string_view piece) { result.Write(piece); });
+    // Nothing goes out once a file has proved to be cut short under its window: what was made
+    // from that window is not the file's.
+    velmora::Pipeline pipeline([&result](std::string_view piece) {
+        if (!Input::CutShort()) result.Write(piece);
+    });
     velmora::AddOperations(pipeline, operations, crlf ? velmora::LineBreak::CrLf : velmora::LineBreak::Lf);
 
     for (const std::string& name : inputs) {

@@ -1,9 +1,13 @@
 // velmora-cli on Linux and other POSIX systems: file descriptors, mkstemp and rename.
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 
@@ -40,21 +44,129 @@ bool OpenOwned(const std::string& name, int flags, Handle& handle, bool& owned, 
     return true;
 }
 
+// Files from this size up are mapped a window at a time; a smaller one gains nothing by it,
+// and some files of the system's own (under /proc or /sys) cannot be mapped or say a wrong size.
+constexpr off_t SmallestMapped = 1 << 20;
+
+// A window's pages are read in at once where the system can (Linux), rather than a fault at a
+// time as the work reaches them.
+#if defined(MAP_POPULATE)
+constexpr int Populate = MAP_POPULATE;
+#else
+constexpr int Populate = 0;
+#endif
+
+// The window in use, for the handler of SIGBUS, which the system raises where a page of a
+// mapped file cannot be had: past the file's end when it was cut short under the window, or
+// where the disk failed.
+std::atomic<char*> TheViewStart{nullptr}, TheViewEnd{nullptr};
+std::size_t ThePageSize = 4096;
+volatile std::sig_atomic_t TheCutShort = 0;
+struct sigaction ThePreviousBusAction {};
+
+void OnBusError(int signal, siginfo_t* info, void* /*context*/) {
+    char* const at = static_cast<char*>(info->si_addr);
+    char* const start = TheViewStart.load(std::memory_order_relaxed);
+    char* const end = TheViewEnd.load(std::memory_order_relaxed);
+    if (info->si_code > 0 && start && start <= at && at < end) {
+        // Zeros take the place of the rest of the window, from the page that failed.
+        char* const page = start + (static_cast<std::size_t>(at - start) / ThePageSize) * ThePageSize;
+        if (::mmap(page, static_cast<std::size_t>(end - page), PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1,
+                   0) != MAP_FAILED) {
+            TheCutShort = 1;
+            return;
+        }
+    }
+    // Any other bus error is what it would have been without this handler.
+    ::sigaction(SIGBUS, &ThePreviousBusAction, nullptr);
+    if (info->si_code <= 0) ::raise(signal);  // one sent by a program; one from a fault comes again
+}
+
+void HandleBusErrors() {
+    static const bool installed = [] {
+        ThePageSize = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+        struct sigaction action {};
+        action.sa_sigaction = OnBusError;
+        action.sa_flags = SA_SIGINFO;
+        sigemptyset(&action.sa_mask);
+        return ::sigaction(SIGBUS, &action, &ThePreviousBusAction) == 0;
+    }();
+    (void)installed;
+}
+
 }  // namespace
 
 void WriteError(std::string_view text) { WriteAll(STDERR_FILENO, text); }
 
 Input::~Input() {
-    if (owned_) ::close(static_cast<int>(handle_));
+    Unmap();
+    if (owned_)
+        ::close(static_cast<int>(handle_));
+    else if (maps_)
+        ::lseek(static_cast<int>(handle_), static_cast<off_t>(position_), SEEK_SET);  // as reads would leave it
 }
 
 bool Input::Open(const std::string& name, std::string& reason) {
-    if (name == "-") {
+    if (name == "-")
         handle_ = STDIN_FILENO;
-        return true;
+    else if (!OpenOwned(name, O_RDONLY, handle_, owned_, reason))
+        return false;
+    const int fd = static_cast<int>(handle_);
+    struct stat status {};
+    if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_size >= SmallestMapped) {
+        const off_t at = ::lseek(fd, 0, SEEK_CUR);
+        if (at >= 0) {
+            maps_ = true;
+            position_ = static_cast<std::uint64_t>(at);
+            HandleBusErrors();
+        }
     }
-    return OpenOwned(name, O_RDONLY, handle_, owned_, reason);
+    return true;
 }
+
+std::optional<Input::View> Input::Window(std::size_t size, std::string& reason) {
+    Unmap();
+    const int fd = static_cast<int>(handle_);
+    struct stat status {};
+    if (::fstat(fd, &status) != 0) {
+        reason = Reason();
+        return std::nullopt;
+    }
+    const auto fileSize = static_cast<std::uint64_t>(status.st_size);
+    if (position_ >= fileSize) return View{};
+    const std::uint64_t base = position_ - position_ % ThePageSize;
+    const std::size_t skip = static_cast<std::size_t>(position_ - base);
+    const std::size_t count = static_cast<std::size_t>(std::min<std::uint64_t>(size, fileSize - position_));
+    void* const view = ::mmap(nullptr, skip + count, PROT_READ, MAP_PRIVATE | Populate, fd, static_cast<off_t>(base));
+    if (view == MAP_FAILED) {
+        // A file system that maps no files: the rest is read.
+        if (::lseek(fd, static_cast<off_t>(position_), SEEK_SET) < 0) {
+            reason = Reason();
+            return std::nullopt;
+        }
+        maps_ = false;
+        return View{};
+    }
+#if defined(POSIX_FADV_WILLNEED)
+    // From a disk, the next window comes in while this one is worked on.
+    ::posix_fadvise(fd, static_cast<off_t>(position_ + count), static_cast<off_t>(size), POSIX_FADV_WILLNEED);
+#endif
+    view_ = static_cast<char*>(view);
+    viewSize_ = skip + count;
+    TheViewStart.store(view_, std::memory_order_relaxed);
+    TheViewEnd.store(view_ + viewSize_, std::memory_order_relaxed);
+    return View{{view_ + skip, count}, position_ + count == fileSize};
+}
+
+void Input::Unmap() {
+    if (!view_) return;
+    TheViewStart.store(nullptr, std::memory_order_relaxed);
+    TheViewEnd.store(nullptr, std::memory_order_relaxed);
+    ::munmap(view_, viewSize_);
+    view_ = nullptr;
+}
+
+bool Input::CutShort() { return TheCutShort != 0; }
 
 std::optional<std::size_t> Input::Read(std::span<char> room, std::string& reason) {
     for (;;) {

@@ -175,6 +175,11 @@ bool Input::Open(const std::string& name, std::string& reason) {
     return true;
 }
 
+// Files are read by ReadFile here: the window functions are never called.
+std::optional<Input::View> Input::Window(std::size_t, std::string&) { return std::nullopt; }
+void Input::Unmap() {}
+bool Input::CutShort() { return false; }
+
 std::optional<std::size_t> Input::Read(std::span<char> room, std::string& reason) {
     const HANDLE handle = AsHandle(handle_);
     if (handle == nullptr || handle == INVALID_HANDLE_VALUE) return 0;  // started without standard input

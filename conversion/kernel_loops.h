@@ -48,6 +48,14 @@ inline Mask NotUtf8(const typename Isa::Look& k, int taken) {
     return ((k.continuation & in) ^ called) | k.overlong;  // (a C0 or C1 past `taken` is one too)
 }
 
+// Asks for the text `Ahead` bytes on. It may come straight from a file mapped into memory,
+// whose pages the processor does not fetch ahead across their edges by itself. The faster a
+// loop goes through the text, the further ahead it asks, to cover the time memory takes.
+template <int Ahead>
+inline void Prefetch(const Byte* p) {
+    __builtin_prefetch(p + Ahead);
+}
+
 // The bytes the loops compare with and write.
 struct Constants {
     typename Isa::V cr = Isa::Constant('\r'), lf = Isa::Constant('\n'), space = Isa::Constant(' ');
@@ -73,6 +81,7 @@ Byte* ConvertBlocks(const Byte*& from, const Byte* end, Byte* o, const typename 
     bool after = state.afterLetter, afterCr = state.afterCr;
     Mask errors = 0;
     while (end - p >= 64) {
+        Prefetch<1024>(p);
         const typename Isa::V in = Isa::Load(p);
         const Folded f = Folding ? Fold(in, afterCr, c) : Folded{};
         typename Isa::V out = in;
@@ -114,6 +123,7 @@ Byte* MapBlanksBlocks(const Byte*& from, const Byte* end, Byte* o, const typenam
     bool afterCr = state.afterCr;
     Mask errors = 0;
     while (end - p >= 64) {
+        Prefetch<1024>(p);
         const typename Isa::V in = Isa::Load(p);
         const Folded f = Folding ? Fold(in, afterCr, c) : Folded{};
         const Mask isBreak = Isa::Equal(in, breakV) | f.cr;
@@ -161,6 +171,7 @@ Byte* CollapseSpacesBlocks(const Byte*& from, const Byte* end, Byte* o, walk::Sp
     const Byte* p = from;
     bool afterSpace = state.afterSpace, afterCr = state.afterCr;
     while (end - p >= 64) {
+        Prefetch<4096>(p);
         const typename Isa::V in = Isa::Load(p);
         const Folded f = Folding ? Fold(in, afterCr, c) : Folded{};
         const Mask space = Isa::Equal(in, c.space);

@@ -37,6 +37,16 @@ constexpr std::size_t Utf8Length(unsigned char lead) {
     return lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
 }
 
+// How much of `data` holds whole characters: a sequence cut at its end stays out. (Bytes that
+// are not UTF-8 count as whole characters of one byte.)
+constexpr std::size_t WholeCharacters(std::string_view data) {
+    for (std::size_t back = 1; back <= 4 && back <= data.size(); ++back) {
+        const auto b = static_cast<unsigned char>(data[data.size() - back]);
+        if ((b & 0xC0) != 0x80) return Utf8Length(b) > back ? data.size() - back : data.size();
+    }
+    return data.size();
+}
+
 // Length of the well-formed UTF-8 sequence that starts `text`, or 0 when it starts
 // with an ill-formed one (overlong forms, surrogates and values past U+10FFFF included).
 // `valid` receives the length of the longest prefix that could still begin a well-formed

@@ -6,19 +6,6 @@
 
 namespace velmora {
 
-namespace {
-
-// How much of `data` holds whole characters: a sequence cut at the end stays behind.
-std::size_t WholeCharacters(std::string_view data) {
-    for (std::size_t back = 1; back <= 4 && back <= data.size(); ++back) {
-        const auto b = static_cast<unsigned char>(data[data.size() - back]);
-        if ((b & 0xC0) != 0x80) return Utf8Length(b) > back ? data.size() - back : data.size();
-    }
-    return data.size();
-}
-
-}  // namespace
-
 Utf8Reader::Utf8Reader(std::size_t readSize, Checks checks)
     : buffer_(readSize + 4, '\0'), readSize_(readSize), checks_(checks) {}
 

@@ -5,6 +5,7 @@
 // Cases that depend on what only one kind of system has say so.
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -133,6 +134,29 @@ protected:
         result.exit = Wait(Start(std::move(args), fd, output ? output : out.c_str(), err.c_str()));
         ::close(fd);
         result.out = output ? "" : ReadFile(out);
+        result.err = ReadFile(err);
+        return result;
+    }
+
+    // Runs velmora-cli with `args` and `input` coming through a pipe, as from another program.
+    Result RunPiped(std::vector<std::string> args, std::string_view input) {
+        const fs::path out = folder_ / ".stdout", err = folder_ / ".stderr";
+        int fds[2];
+        if (::pipe2(fds, O_CLOEXEC) != 0) return {};
+        const pid_t pid = Start(std::move(args), fds[0], out.c_str(), err.c_str());
+        ::close(fds[0]);
+        std::thread writer([&] {
+            for (std::string_view left = input; !left.empty();) {
+                const ssize_t written = ::write(fds[1], left.data(), left.size());
+                if (written <= 0) break;
+                left.remove_prefix(static_cast<std::size_t>(written));
+            }
+            ::close(fds[1]);
+        });
+        Result result;
+        result.exit = Wait(pid);
+        writer.join();
+        result.out = ReadFile(out);
         result.err = ReadFile(err);
         return result;
     }
@@ -379,6 +403,123 @@ TEST_F(Cli, FindsInvalidUtf8AroundTheEdgesOfItsReads) {
         EXPECT_EQ(ok.exit, 0);
         EXPECT_EQ(ok.out, std::string(at, 'a') + "ΩΩ");
     }
+}
+
+// A large file is read a window of 1 MiB at a time where the system maps files into memory,
+// and in pieces of 256 KiB; what comes through a pipe is read 256 KiB at a time.
+constexpr std::size_t Window = 1 << 20;
+
+// About `size` bytes of polytonic text with line breaks of every kind and accents written
+// apart, after `shift` bytes of ASCII, so that its characters fall across the edges of the
+// windows and pieces in a way of their own for each shift.
+std::string LargeText(std::size_t size, std::size_t shift) {
+    std::string text(shift, '-');
+    const std::string unit = "ἐν ἀρχῇ ἦν ὁ λόγος,\r\nκαὶ ὁ λόγος ἦν\rπρὸς τὸν θεόν α\u0301\u0313.\n";
+    while (text.size() < size) text += unit;
+    return text;
+}
+
+TEST_F(Cli, ReadsALargeFileAsItReadsAPipe) {
+    const std::vector<std::vector<std::string>> operations = {
+        {}, {"--clean"}, {"--spaces"}, {"--convert", "--clean", "--spaces"}, {"--clean", "--crlf"}};
+    for (std::size_t shift = 0; shift < 4; ++shift) {
+        const std::string text = LargeText(2 * Window + Window / 2, shift);
+        const fs::path file = File("large.txt", text);
+        for (const std::vector<std::string>& operation : operations) {
+            std::vector<std::string> args = operation;
+            args.push_back(file.string());
+            const Result mapped = Run(args);
+            const Result piped = RunPiped(operation, text);
+            ASSERT_EQ(mapped.exit, 0) << mapped.err;
+            ASSERT_EQ(piped.exit, 0) << piped.err;
+            ASSERT_EQ(mapped.out.size(), piped.out.size()) << "shift " << shift << ", " << testing::PrintToString(args);
+            ASSERT_TRUE(mapped.out == piped.out) << "shift " << shift << ", " << testing::PrintToString(args);
+        }
+        // And what it comes to, line by line.
+        const std::string converted = Run({file.string()}).out;
+        std::string expected(shift, '-');
+        while (expected.size() < converted.size())
+            expected += "ΕΝ ΑΡΧΗ ΗΝ Ο ΛΟΓΟΣ,\nΚΑΙ Ο ΛΟΓΟΣ ΗΝ\nΠΡΟΣ ΤΟΝ ΘΕΟΝ Α.\n";
+        ASSERT_TRUE(converted == expected) << "shift " << shift;
+    }
+}
+
+TEST_F(Cli, FindsInvalidUtf8AroundTheEdgesOfItsWindows) {
+    for (std::size_t at = Window - 4; at <= Window + 4; ++at) {
+        std::string text(at, 'a');
+        text += "\xFF";
+        text += "ῷ";
+        text += std::string(Window / 2, 'b');
+        const fs::path bad = File("bad.txt", text);
+        const Result result = Run({bad});
+        EXPECT_EQ(result.exit, 1);
+        EXPECT_EQ(result.err, "velmora-cli: " + bad.string() + ": invalid UTF-8 at byte " + std::to_string(at) + "\n");
+        EXPECT_LE(result.out.size(), at);  // what came before the piece with the bad byte
+        EXPECT_EQ(result.out, std::string(result.out.size(), 'a'));
+
+        std::string good(at, 'a');
+        good += "ῷᾧ";  // three bytes each: every way of cutting them at the edge
+        good += std::string(Window / 2, 'b');
+        const Result ok = Run({File("good.txt", good)});
+        EXPECT_EQ(ok.exit, 0);
+        EXPECT_TRUE(ok.out == std::string(at, 'a') + "ΩΩ" + std::string(Window / 2, 'b')) << at;
+    }
+    // A character cut short by the end of the file.
+    const std::string cut = std::string(Window + Window / 2, 'a') + "\xE1\xBF";
+    const fs::path file = File("cut.txt", cut);
+    EXPECT_EQ(Run({file}).err,
+              "velmora-cli: " + file.string() + ": invalid UTF-8 at byte " + std::to_string(cut.size() - 2) + "\n");
+}
+
+TEST_F(Cli, TakesStandardInputFromWhereItStandsAndLeavesItAtTheEnd) {
+    POSIX_ONLY();
+    // As in `{ head -c 3 >/dev/null; velmora-cli; cat; } < FILE`: reading begins where the
+    // file stands on standard input, and leaves nothing for the next program.
+    const std::string text = "ab\xCE" + LargeText(Window + Window / 2, 0);
+    const fs::path in = File("in.txt", text), out = folder_ / ".stdout", err = folder_ / ".stderr";
+    const int fd = ::open(in.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::lseek(fd, 3, SEEK_SET), 3);
+    EXPECT_EQ(Wait(Start({}, fd, out.c_str(), err.c_str())), 0) << ReadFile(err);
+    EXPECT_EQ(::lseek(fd, 0, SEEK_CUR), static_cast<off_t>(text.size()));
+    ::close(fd);
+    EXPECT_TRUE(ReadFile(out) == RunPiped({}, text.substr(3)).out);
+}
+
+TEST_F(Cli, ReportsAFileCutShortWhileItReadsIt) {
+    POSIX_ONLY();
+    // velmora-cli writes into a pipe that nobody reads until it is full: it then waits in
+    // the middle of its first window, and the file is cut short under it.
+    const std::string text = LargeText(4 * Window, 0);
+    const fs::path file = File("shrinking.txt", text), err = folder_ / ".stderr";
+    int fds[2];
+    ASSERT_EQ(::pipe2(fds, O_CLOEXEC), 0);
+    const int nothing = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    const std::string output = "/dev/fd/" + std::to_string(fds[1]);
+    const pid_t pid = Start({file.string()}, nothing, output.c_str(), err.c_str());
+    ::close(nothing);
+    ::close(fds[1]);
+    const int capacity = ::fcntl(fds[0], F_GETPIPE_SZ);
+    int waiting = 0;
+    for (int i = 0; i < 6000 && waiting < capacity; ++i) {  // up to a minute for a slow emulator
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ::ioctl(fds[0], FIONREAD, &waiting);
+    }
+    ASSERT_EQ(waiting, capacity);
+    // Cut after a line, so that what follows, zeros, would pass for text.
+    fs::resize_file(file, text.find('\n', 300 * 1024) + 1);
+    std::string out;
+    char buffer[1 << 16];
+    for (ssize_t got; (got = ::read(fds[0], buffer, sizeof buffer)) > 0;)
+        out.append(buffer, static_cast<std::size_t>(got));
+    ::close(fds[0]);
+    EXPECT_EQ(Wait(pid), 1);
+    EXPECT_EQ(ReadFile(err), "velmora-cli: " + file.string() +
+                                 ": the file was cut short, or could not be read, while it was being read\n");
+    // What went out before is the file's, converted: the first piece, and no zeros.
+    const std::string whole = RunPiped({}, text).out;
+    EXPECT_FALSE(out.empty());
+    EXPECT_TRUE(whole.starts_with(out)) << out.size();
 }
 
 TEST_F(Cli, PassesNulBytesThrough) {
