@@ -59,20 +59,40 @@ constexpr int Populate = 0;
 // The window in use, for the handler of SIGBUS, which the system raises where a page of a
 // mapped file cannot be had: past the file's end when it was cut short under the window, or
 // where the disk failed.
-std::atomic<char*> TheViewStart{nullptr}, TheViewEnd{nullptr};
+struct WindowInUse {
+    std::atomic<char*> start{nullptr}, end{nullptr};  // the window's pages
+    std::atomic<char*> zeroedFrom{nullptr};           // where zeros stand in for the file (end: nowhere)
+    std::atomic<int> fd{-1};
+    std::atomic<std::uint64_t> offset{0};  // in the file, of `start`
+};
+WindowInUse TheWindow;
 std::size_t ThePageSize = 4096;
 volatile std::sig_atomic_t TheCutShort = 0;
 struct sigaction ThePreviousBusAction {};
 
 void OnBusError(int signal, siginfo_t* info, void* /*context*/) {
-    char* const at = static_cast<char*>(info->si_addr);
-    char* const start = TheViewStart.load(std::memory_order_relaxed);
-    char* const end = TheViewEnd.load(std::memory_order_relaxed);
-    if (info->si_code > 0 && start && start <= at && at < end) {
-        // Zeros take the place of the rest of the window, from the page that failed.
-        char* const page = start + (static_cast<std::size_t>(at - start) / ThePageSize) * ThePageSize;
-        if (::mmap(page, static_cast<std::size_t>(end - page), PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1,
-                   0) != MAP_FAILED) {
+    char* const start = TheWindow.start.load(std::memory_order_relaxed);
+    char* const end = TheWindow.end.load(std::memory_order_relaxed);
+    char* const zeroedFrom = TheWindow.zeroedFrom.load(std::memory_order_relaxed);
+    if (start && info->si_code > 0) {
+        // Where the file's pages can no longer be had: from its new end, if it was cut short;
+        // else from the page of the fault (the address, which not every emulator gets right,
+        // is not needed for the first).
+        char* from = end;
+        struct stat status {};
+        if (::fstat(TheWindow.fd.load(std::memory_order_relaxed), &status) == 0) {
+            const auto size = static_cast<std::uint64_t>(status.st_size), offset = TheWindow.offset.load();
+            const std::uint64_t kept =
+                size > offset ? (size - offset + ThePageSize - 1) / ThePageSize * ThePageSize : 0;
+            if (kept < static_cast<std::uint64_t>(end - start)) from = start + kept;
+        }
+        char* const at = static_cast<char*>(info->si_addr);
+        if (start <= at && at < from) from = start + static_cast<std::size_t>(at - start) / ThePageSize * ThePageSize;
+        // Zeros take the place of the rest of the window. Had they been put there already,
+        // the fault is no fault of the file's.
+        if (from < zeroedFrom && ::mmap(from, static_cast<std::size_t>(end - from), PROT_READ,
+                                        MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0) != MAP_FAILED) {
+            TheWindow.zeroedFrom.store(from, std::memory_order_relaxed);
             TheCutShort = 1;
             return;
         }
@@ -153,15 +173,17 @@ std::optional<Input::View> Input::Window(std::size_t size, std::string& reason) 
 #endif
     view_ = static_cast<char*>(view);
     viewSize_ = skip + count;
-    TheViewStart.store(view_, std::memory_order_relaxed);
-    TheViewEnd.store(view_ + viewSize_, std::memory_order_relaxed);
+    TheWindow.fd.store(fd, std::memory_order_relaxed);
+    TheWindow.offset.store(base, std::memory_order_relaxed);
+    TheWindow.end.store(view_ + viewSize_, std::memory_order_relaxed);
+    TheWindow.zeroedFrom.store(view_ + viewSize_, std::memory_order_relaxed);
+    TheWindow.start.store(view_, std::memory_order_relaxed);
     return View{{view_ + skip, count}, position_ + count == fileSize};
 }
 
 void Input::Unmap() {
     if (!view_) return;
-    TheViewStart.store(nullptr, std::memory_order_relaxed);
-    TheViewEnd.store(nullptr, std::memory_order_relaxed);
+    TheWindow.start.store(nullptr, std::memory_order_relaxed);
     ::munmap(view_, viewSize_);
     view_ = nullptr;
 }
