@@ -71,17 +71,33 @@ inline bool Folded(Byte& c, bool& afterCr) {
     return true;
 }
 
+// The place, in memory order, of the first byte of a word loaded by Load8 whose bit 7 is set in
+// `marks`.
+inline int FirstMarked(std::uint64_t marks) {
+    if constexpr (std::endian::native == std::endian::little)
+        return std::countr_zero(marks) >> 3;
+    else
+        return std::countl_zero(marks) >> 3;
+}
+
 // Copies the run of ASCII at `p` (one byte at least), each byte through `map`, eight at a time
 // through `map8` where it can; when folding, a CR goes as an LF and the LF right after a CR goes.
+// The eight bytes where the run ends are written whole, and `o` moves on only past those of
+// the run: no more than the run's input is written, and what follows writes over the rest.
 template <bool Fold, typename Map8, typename Map1>
 inline void AsciiRun(const Byte*& p, const Byte* end, Byte*& o, bool& afterCr, Map8 map8, Map1 map) {
     for (;;) {
         if (!(Fold && afterCr)) {
-            for (; end - p >= 8; p += 8, o += 8) {
+            while (end - p >= 8) {
                 const std::uint64_t word = Load8(p);
-                if (word & High) break;
-                if (Fold && ZeroBytes(word ^ Crs)) break;
+                const std::uint64_t stops = (word & High) | (Fold ? ZeroBytes(word ^ Crs) : 0);
                 Store8(o, map8(word));
+                if (stops) {
+                    const int run = FirstMarked(stops);
+                    p += run, o += run;
+                    break;
+                }
+                p += 8, o += 8;
             }
         }
         if (p == end || *p >= 0x80) return;
