@@ -120,11 +120,8 @@ bool StreamWindows(const std::string& shown, Input& input, velmora::Pipeline& pi
             Fail(shown, reason);
             return false;
         }
-        std::string_view bytes = window->bytes;
-        if (bytes.empty()) return true;
-        // A character cut by the window's end waits for the next window; at the end of the
-        // file the check finds it.
-        if (!window->toEnd) bytes = bytes.substr(0, velmora::WholeCharacters(bytes));
+        const std::string_view bytes = window->bytes.substr(0, velmora::WholeCharacters(window->bytes));
+        if (window->bytes.empty()) return true;
         for (std::size_t at = 0; at < bytes.size();) {
             std::string_view piece = bytes.substr(at, ReadSize);
             if (at + piece.size() < bytes.size()) piece = piece.substr(0, velmora::WholeCharacters(piece));
@@ -141,8 +138,18 @@ bool StreamWindows(const std::string& shown, Input& input, velmora::Pipeline& pi
             if (!result.Good() || result.ReaderGone()) return false;
             at += piece.size();
             offset += piece.size();
+            input.Advance(piece.size());
         }
-        input.Advance(bytes.size());
+        // A character cut by the window's end waits for the next window. Where the file ends
+        // in one, what is read from here on finds whether the file still ends so (what it held
+        // when its size was taken may have grown since).
+        if (window->toEnd && bytes.size() < window->bytes.size()) {
+            if (!input.ReadOn(reason)) {
+                Fail(shown, reason);
+                return false;
+            }
+            return true;
+        }
     }
 }
 

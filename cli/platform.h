@@ -46,18 +46,21 @@ public:
     bool Maps() const { return maps_; }
     // The bytes from where reading stands: `size` of them, or those up to the end of the file
     // if it is nearer (then `toEnd`); none at the end, and none when the file cannot be mapped
-    // after all (Maps() is then false, and the rest is read). Valid until the next call.
-    // Nothing, with `reason`, on failure.
+    // after all (Maps() is then false, and the rest is read). Valid until the next call or
+    // ReadOn. Nothing, with `reason`, on failure.
     struct View {
         std::string_view bytes;
         bool toEnd = false;
     };
     std::optional<View> Window(std::size_t size, std::string& reason);
-    // The first `count` bytes of the window are done with: the next window starts after them.
+    // The next `count` bytes of the window are done with: reading stands after them.
     void Advance(std::size_t count) { position_ += count; }
+    // Goes on from where reading stands by Read, the window given up (Maps() is then false);
+    // false, with `reason`, on failure.
+    bool ReadOn(std::string& reason);
     // Whether a file was cut short while a window of it was in use, or a page of it could not
-    // be read: the window's bytes from there on then read as zeros, and nothing made from it
-    // may be used.
+    // be read: the window's bytes from there on then read as zeros (past the file's new end,
+    // or from the page that failed), and nothing made from it may be used.
     static bool CutShort();
 
 private:

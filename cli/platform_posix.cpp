@@ -71,6 +71,7 @@ volatile std::sig_atomic_t TheCutShort = 0;
 struct sigaction ThePreviousBusAction {};
 
 void OnBusError(int signal, siginfo_t* info, void* /*context*/) {
+    const int savedErrno = errno;
     char* const start = TheWindow.start.load(std::memory_order_relaxed);
     char* const end = TheWindow.end.load(std::memory_order_relaxed);
     char* const zeroedFrom = TheWindow.zeroedFrom.load(std::memory_order_relaxed);
@@ -94,12 +95,14 @@ void OnBusError(int signal, siginfo_t* info, void* /*context*/) {
                                         MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0) != MAP_FAILED) {
             TheWindow.zeroedFrom.store(from, std::memory_order_relaxed);
             TheCutShort = 1;
+            errno = savedErrno;
             return;
         }
     }
     // Any other bus error is what it would have been without this handler.
     ::sigaction(SIGBUS, &ThePreviousBusAction, nullptr);
     if (info->si_code <= 0) ::raise(signal);  // one sent by a program; one from a fault comes again
+    errno = savedErrno;
 }
 
 void HandleBusErrors() {
@@ -160,11 +163,7 @@ std::optional<Input::View> Input::Window(std::size_t size, std::string& reason) 
     void* const view = ::mmap(nullptr, skip + count, PROT_READ, MAP_PRIVATE | Populate, fd, static_cast<off_t>(base));
     if (view == MAP_FAILED) {
         // A file system that maps no files: the rest is read.
-        if (::lseek(fd, static_cast<off_t>(position_), SEEK_SET) < 0) {
-            reason = Reason();
-            return std::nullopt;
-        }
-        maps_ = false;
+        if (!ReadOn(reason)) return std::nullopt;
         return View{};
     }
 #if defined(POSIX_FADV_WILLNEED)
@@ -188,7 +187,30 @@ void Input::Unmap() {
     view_ = nullptr;
 }
 
-bool Input::CutShort() { return TheCutShort != 0; }
+bool Input::ReadOn(std::string& reason) {
+    Unmap();
+    if (::lseek(static_cast<int>(handle_), static_cast<off_t>(position_), SEEK_SET) < 0) {
+        reason = Reason();
+        return false;
+    }
+    maps_ = false;
+    return true;
+}
+
+bool Input::CutShort() {
+    // Cut short inside the window's last page, a file reads as zeros from its new end to the
+    // end of the page, where nothing faults: its size tells.
+    if (!TheCutShort && TheWindow.start.load(std::memory_order_relaxed)) {
+        struct stat status {};
+        const std::uint64_t end = TheWindow.offset.load(std::memory_order_relaxed) +
+                                  static_cast<std::uint64_t>(TheWindow.end.load(std::memory_order_relaxed) -
+                                                             TheWindow.start.load(std::memory_order_relaxed));
+        if (::fstat(TheWindow.fd.load(std::memory_order_relaxed), &status) == 0 &&
+            static_cast<std::uint64_t>(status.st_size) < end)
+            TheCutShort = 1;
+    }
+    return TheCutShort != 0;
+}
 
 std::optional<std::size_t> Input::Read(std::span<char> room, std::string& reason) {
     for (;;) {

@@ -178,6 +178,7 @@ bool Input::Open(const std::string& name, std::string& reason) {
 // Files are read by ReadFile here: the window functions are never called.
 std::optional<Input::View> Input::Window(std::size_t, std::string&) { return std::nullopt; }
 void Input::Unmap() {}
+bool Input::ReadOn(std::string&) { return true; }
 bool Input::CutShort() { return false; }
 
 std::optional<std::size_t> Input::Read(std::span<char> room, std::string& reason) {

@@ -83,7 +83,8 @@ inline int FirstMarked(std::uint64_t marks) {
 // Copies the run of ASCII at `p` (one byte at least), each byte through `map`, eight at a time
 // through `map8` where it can; when folding, a CR goes as an LF and the LF right after a CR goes.
 // The eight bytes where the run ends are written whole, and `o` moves on only past those of
-// the run: no more than the run's input is written, and what follows writes over the rest.
+// the run: the bytes after it are written too, inside the walk's room (there are eight bytes
+// to read), and are written over or fall past the end that the walk returns.
 template <bool Fold, typename Map8, typename Map1>
 inline void AsciiRun(const Byte*& p, const Byte* end, Byte*& o, bool& afterCr, Map8 map8, Map1 map) {
     for (;;) {

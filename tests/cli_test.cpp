@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -486,40 +487,103 @@ TEST_F(Cli, TakesStandardInputFromWhereItStandsAndLeavesItAtTheEnd) {
     EXPECT_TRUE(ReadFile(out) == RunPiped({}, text.substr(3)).out);
 }
 
+// velmora-cli on `file`, writing into a pipe that the test reads when it will: while the pipe
+// is full, velmora-cli waits in the middle of its work, and the file can be changed under it.
+class HeldBack {
+public:
+    // `start` starts velmora-cli with the given standard input and output.
+    explicit HeldBack(const std::function<pid_t(int input, const char* output)>& start) {
+        int fds[2];
+        if (::pipe2(fds, O_CLOEXEC) != 0) return;
+        const int nothing = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+        const std::string output = "/dev/fd/" + std::to_string(fds[1]);
+        pid_ = start(nothing, output.c_str());
+        ::close(nothing);
+        ::close(fds[1]);
+        fd_ = fds[0];
+    }
+    ~HeldBack() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+
+    // Takes the output until `count` bytes have come, then waits for velmora-cli to fill the
+    // pipe again; false if it does not within a minute (a slow emulator).
+    bool TakeThenWait(std::size_t count) {
+        char buffer[1 << 12];
+        while (out_.size() < count) {
+            const ssize_t got = ::read(fd_, buffer, std::min(sizeof buffer, count - out_.size()));
+            if (got <= 0) return false;
+            out_.append(buffer, static_cast<std::size_t>(got));
+        }
+        const int capacity = ::fcntl(fd_, F_GETPIPE_SZ);
+        int waiting = 0;
+        for (int i = 0; i < 6000 && waiting < capacity; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            ::ioctl(fd_, FIONREAD, &waiting);
+        }
+        return waiting == capacity;
+    }
+    // The rest of the output, and the exit status.
+    std::string Finish(int& exit) {
+        char buffer[1 << 16];
+        for (ssize_t got; (got = ::read(fd_, buffer, sizeof buffer)) > 0;)
+            out_.append(buffer, static_cast<std::size_t>(got));
+        int status = 0;
+        exit = pid_ > 0 && ::waitpid(pid_, &status, 0) == pid_ ? ExitStatus(status) : -1;
+        return out_;
+    }
+
+private:
+    pid_t pid_ = -1;
+    int fd_ = -1;
+    std::string out_;
+};
+
 TEST_F(Cli, ReportsAFileCutShortWhileItReadsIt) {
     POSIX_ONLY();
-    // velmora-cli writes into a pipe that nobody reads until it is full: it then waits in
-    // the middle of its first window, and the file is cut short under it.
     const std::string text = LargeText(4 * Window, 0);
-    const fs::path file = File("shrinking.txt", text), err = folder_ / ".stderr";
-    int fds[2];
-    ASSERT_EQ(::pipe2(fds, O_CLOEXEC), 0);
-    const int nothing = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
-    const std::string output = "/dev/fd/" + std::to_string(fds[1]);
-    const pid_t pid = Start({file.string()}, nothing, output.c_str(), err.c_str());
-    ::close(nothing);
-    ::close(fds[1]);
-    const int capacity = ::fcntl(fds[0], F_GETPIPE_SZ);
-    int waiting = 0;
-    for (int i = 0; i < 6000 && waiting < capacity; ++i) {  // up to a minute for a slow emulator
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        ::ioctl(fds[0], FIONREAD, &waiting);
-    }
-    ASSERT_EQ(waiting, capacity);
-    // Cut after a line, so that what follows, zeros, would pass for text.
-    fs::resize_file(file, text.find('\n', 300 * 1024) + 1);
-    std::string out;
-    char buffer[1 << 16];
-    for (ssize_t got; (got = ::read(fds[0], buffer, sizeof buffer)) > 0;)
-        out.append(buffer, static_cast<std::size_t>(got));
-    ::close(fds[0]);
-    EXPECT_EQ(Wait(pid), 1);
-    EXPECT_EQ(ReadFile(err), "velmora-cli: " + file.string() +
-                                 ": the file was cut short, or could not be read, while it was being read\n");
-    // What went out before is the file's, converted: the first piece, and no zeros.
     const std::string whole = RunPiped({}, text).out;
-    EXPECT_FALSE(out.empty());
-    EXPECT_TRUE(whole.starts_with(out)) << out.size();
+    // The file is cut after a line, so that what follows, zeros, would pass for text: far
+    // from the window's end, where reading past the new end faults; and on the window's last
+    // page, which reads as zeros past the new end without a fault.
+    for (const std::size_t cut : {text.find('\n', 300 * 1024) + 1, text.rfind('\n', Window - 50) + 1}) {
+        const fs::path file = File("shrinking.txt", text), err = folder_ / ".stderr";
+        HeldBack held([&](int in, const char* out) { return Start({file.string()}, in, out, err.c_str()); });
+        ASSERT_TRUE(held.TakeThenWait(0)) << "it waits in the first piece of its first window";
+        fs::resize_file(file, cut);
+        int exit = -1;
+        const std::string out = held.Finish(exit);
+        EXPECT_EQ(exit, 1) << cut;
+        EXPECT_EQ(ReadFile(err), "velmora-cli: " + file.string() +
+                                     ": the file was cut short, or could not be read, while it was being read\n");
+        // What went out before is the file's, converted: the pieces before, and no zeros.
+        EXPECT_FALSE(out.empty());
+        EXPECT_TRUE(whole.starts_with(out)) << cut << ": " << out.size();
+    }
+}
+
+TEST_F(Cli, ReadsOnWhereAFileThatEndsInACutCharacterGrows) {
+    POSIX_ONLY();
+    // The file ends in the first byte of α when velmora-cli maps its last window; the rest of
+    // the character, and more text, come while it works on that window.
+    std::string text = LargeText(Window + 300 * 1024, 0);
+    text.resize(text.rfind('\n') + 1);
+    text += "\xCE";
+    std::size_t firstWindow = Window;  // the whole characters of the first window
+    while ((text[firstWindow] & 0xC0) == 0x80) --firstWindow;
+    const std::size_t before = RunPiped({}, text.substr(0, firstWindow)).out.size();
+    const fs::path file = File("growing.txt", text), err = folder_ / ".stderr";
+    HeldBack held([&](int in, const char* out) { return Start({file.string()}, in, out, err.c_str()); });
+    ASSERT_TRUE(held.TakeThenWait(before)) << "it waits in the first piece of its last window";
+    const std::string more = "\xB1" + LargeText(600 * 1024, 1);
+    {
+        std::ofstream append(file, std::ios::binary | std::ios::app);
+        append << more;
+    }
+    int exit = -1;
+    const std::string out = held.Finish(exit);
+    EXPECT_EQ(exit, 0) << ReadFile(err);
+    EXPECT_TRUE(out == RunPiped({}, text + more).out) << out.size();
 }
 
 TEST_F(Cli, PassesNulBytesThrough) {
