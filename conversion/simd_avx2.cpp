@@ -169,13 +169,15 @@ constexpr int ShuffledRows = 5;
 // look up: by row h (index >> 4) and entry e (index & 15). Each row but row 7 holds letters
 // of one capital (its base), maybe letters of one other capital at some entries (its
 // exceptions), and code points that are no letters (its holes). Rows share their patterns
-// of holes and of exceptions, few of them: each pattern is a bit, set in the row's kinds
-// for the rows that have it and in the entry's kinds for the entries it holds, so that an
-// entry of a row is a hole exactly when the two share a bit. Row 7 is looked up as it is.
+// of holes and exceptions, few of them: each pair of patterns is a bit (its kind), set in the
+// row's kind for the rows that have it and in the entry's hole kinds and exception kinds for
+// the entries it makes holes and exceptions, so that an entry of a row is a hole (an
+// exception) exactly when the two share a bit. Row 7 is looked up as it is, by entry: its
+// kind is bit 7, which no entry has, and which picks its capitals in a blend.
 struct ThreeByteShuffles {
-    Byte base[16], exception[16];                  // by row: the base, and the other capital (row 7: 0)
-    Byte holeRows[16], holeEntries[16];            // the kinds of holes: by row, by entry
-    Byte exceptionRows[16], exceptionEntries[16];  // the kinds of exceptions
+    Byte base[16], exception[16];                // by row: the base, and the other capital (row 7: 0)
+    Byte rowKind[16];                            // by row: its kind (bit 7 for row 7, 0 for a row of one capital)
+    Byte holeEntries[16], exceptionEntries[16];  // by entry: the kinds it is a hole of, an exception of
     Byte row7[16];
     bool fits;  // whether the table has that form
 };
@@ -183,22 +185,13 @@ struct ThreeByteShuffles {
 constexpr ThreeByteShuffles SplitThreeByte(const Byte* table) {
     ThreeByteShuffles s{};
     s.fits = true;
-    std::uint16_t holePatterns[8] = {}, exceptionPatterns[8] = {};
-    int holeKinds = 0, exceptionKinds = 0;
-    // The bit for `pattern`, a new one if no row had it before; 0 for no pattern.
-    auto kind = [&s](std::uint16_t pattern, std::uint16_t* patterns, int& kinds) -> Byte {
-        if (!pattern) return 0;
-        for (int k = 0; k < kinds; ++k) {
-            if (patterns[k] == pattern) return static_cast<Byte>(1 << k);
-        }
-        if (kinds == 8) return s.fits = false, 0;
-        patterns[kinds] = pattern;
-        return static_cast<Byte>(1 << kinds++);
-    };
+    std::uint16_t holePatterns[7] = {}, exceptionPatterns[7] = {};
+    int kinds = 0;
     for (int row = 0; row < 16; ++row) {
         const Byte* entries = table + 16 * row;
         if (row == 7) {
             for (int e = 0; e < 16; ++e) s.row7[e] = entries[e];
+            s.rowKind[row] = 0x80;
             continue;
         }
         // The base: the capital of the first letter of the row; the exception: any other.
@@ -215,13 +208,24 @@ constexpr ThreeByteShuffles SplitThreeByte(const Byte* table) {
                 exceptions |= static_cast<std::uint16_t>(1 << e);
             }
         }
-        s.holeRows[row] = kind(holes, holePatterns, holeKinds);
-        s.exceptionRows[row] = kind(exceptions, exceptionPatterns, exceptionKinds);
+        if (!holes && !exceptions) continue;
+        // The bit for the pair, a new one if no row had it before.
+        int k = 0;
+        while (k < kinds && (holePatterns[k] != holes || exceptionPatterns[k] != exceptions)) ++k;
+        if (k == kinds) {
+            if (kinds == 7) {
+                s.fits = false;
+                continue;
+            }
+            holePatterns[kinds] = holes, exceptionPatterns[kinds] = exceptions, ++kinds;
+        }
+        s.rowKind[row] = static_cast<Byte>(1 << k);
     }
     for (int e = 0; e < 16; ++e) {
-        for (int k = 0; k < holeKinds; ++k) s.holeEntries[e] |= static_cast<Byte>(((holePatterns[k] >> e) & 1) << k);
-        for (int k = 0; k < exceptionKinds; ++k)
+        for (int k = 0; k < kinds; ++k) {
+            s.holeEntries[e] |= static_cast<Byte>(((holePatterns[k] >> e) & 1) << k);
             s.exceptionEntries[e] |= static_cast<Byte>(((exceptionPatterns[k] >> e) & 1) << k);
+        }
     }
     return s;
 }
@@ -245,6 +249,25 @@ constexpr TwoByteSteps TheTwoByteSteps = StepsOf(letters_detail::TheByteTables.t
 constexpr ThreeByteShuffles TheThreeByteShuffles = SplitThreeByte(letters_detail::TheByteTables.threeByte.data());
 static_assert(TheThreeByteShuffles.fits);
 
+// Every capital byte has bit 7 set, so that a vector of capitals is its own mask of them.
+constexpr bool CapitalsHaveBit7() {
+    for (Byte b : letters_detail::TheByteTables.twoByte)
+        if (b && b < 0x80) return false;
+    for (Byte b : letters_detail::TheByteTables.threeByte)
+        if (b && b < 0x80) return false;
+    return true;
+}
+static_assert(CapitalsHaveBit7());
+
+// Compressing's places, for the second eight bytes of sixteen.
+constexpr CompressTable BuildCompressHighTable() {
+    CompressTable table = Compressing;
+    for (std::uint64_t& places : table.places) places += 0x0808080808080808ULL;
+    return table;
+}
+
+constexpr CompressTable CompressingHigh = BuildCompressHighTable();
+
 struct Isa {
     using V = simd::V;
 
@@ -263,8 +286,7 @@ struct Isa {
         Mask shuffled;    // the last byte of each letter found by shuffles: of every three-byte
                           // letter, and of every two-byte one up to CF 8F
         Mask unshuffled;  // the last byte of each two-byte candidate past CF 8F
-        V shuffledV;      // the same as `shuffled`, as bytes of 0xFF
-        V capitalV;       // at those bytes: the second byte of the capital
+        V capitalV;       // at those bytes: the second byte of the capital (bit 7 set); zero elsewhere
         Mask found3;      // the last byte of each three-byte letter
     };
 
@@ -302,13 +324,12 @@ struct Isa {
                                      _mm256_castsi256_si128(v.hi), _mm256_extracti128_si256(v.hi, 1)};
         for (int q = 0; q < 4; ++q) {
             const unsigned low = (keep >> (16 * q)) & 0xFF, high = (keep >> (16 * q + 8)) & 0xFF;
-            const __m128i places = _mm_add_epi8(_mm_set_epi64x(static_cast<long long>(Compressing.places[high]),
-                                                               static_cast<long long>(Compressing.places[low])),
-                                                _mm_set_epi64x(0x0808080808080808LL, 0));
+            const __m128i places = _mm_set_epi64x(static_cast<long long>(CompressingHigh.places[high]),
+                                                  static_cast<long long>(Compressing.places[low]));
             const __m128i kept = _mm_shuffle_epi8(quarters[q], places);
             _mm_storel_epi64(reinterpret_cast<__m128i*>(o), kept);
             o += __builtin_popcount(low);
-            _mm_storel_epi64(reinterpret_cast<__m128i*>(o), _mm_unpackhi_epi64(kept, kept));
+            _mm_storeh_pi(reinterpret_cast<__m64*>(o), _mm_castsi128_ps(kept));
             o += __builtin_popcount(high);
         }
         return o;
@@ -333,22 +354,27 @@ struct Isa {
         // index is set: with the index lowered by sixteen for each row, the rows up to the
         // letter's own give their entries and those after it zero, so that the XOR of the
         // differences between rows leaves the entry of the letter's row.
-        const V index = Each(prev1, in, [](__m256i lead, __m256i x) {
+        // index3 = (prev1 & 3) << 6 | (x & 0x3F), the index of the three-byte table (see below);
+        // that of the two-byte one is its low seven bits.
+        const V index3 = Each(prev1, in, [](__m256i before, __m256i x) {
             return _mm256_or_si256(_mm256_and_si256(x, Bytes(0x3F)),
-                                   _mm256_slli_epi16(_mm256_and_si256(lead, Bytes(1)), 6));
+                                   _mm256_slli_epi16(_mm256_and_si256(before, Bytes(3)), 6));
         });
+        const V index = Each(index3, [](__m256i i) { return _mm256_and_si256(i, Bytes(0x7F)); });
         const V capital2 = Each(index, [&t](__m256i i) {
             __m256i capital = _mm256_setzero_si256();
             for (int row = 0; row < ShuffledRows; ++row) {
                 const __m256i step = Table(t.twoByteSteps.rows[row]);
-                capital = _mm256_xor_si256(capital, _mm256_shuffle_epi8(step, _mm256_sub_epi8(i, Bytes(16 * row))));
+                capital =
+                    _mm256_xor_si256(capital, _mm256_shuffle_epi8(step, row ? _mm256_sub_epi8(i, Bytes(16 * row)) : i));
             }
             return capital;
         });
-        const V found2 = Each(candidate2, index, capital2, [](__m256i candidate, __m256i i, __m256i capital) {
+        // The capital where a letter ends, zero elsewhere: every capital byte has bit 7 set (it
+        // is the second byte of a two-byte character), so the capitals are their own mask.
+        const V letter2 = Each(candidate2, index, capital2, [](__m256i candidate, __m256i i, __m256i capital) {
             const __m256i shuffledRow = _mm256_cmpgt_epi8(Bytes(16 * ShuffledRows), i);
-            return _mm256_andnot_si256(_mm256_cmpeq_epi8(capital, _mm256_setzero_si256()),
-                                       _mm256_and_si256(candidate, shuffledRow));
+            return _mm256_and_si256(capital, _mm256_and_si256(candidate, shuffledRow));
         });
         k.unshuffled = k.continuation & notFirst & ToMask(Each(candidate2, index, [](__m256i candidate, __m256i i) {
                            return _mm256_andnot_si256(_mm256_cmpgt_epi8(Bytes(16 * ShuffledRows), i), candidate);
@@ -357,22 +383,19 @@ struct Isa {
         // The three-byte letters: row h = index >> 4 and entry e = index & 15 of the table,
         // where index = (middle & 3) << 6 | (x & 0x3F).
         const ThreeByteShuffles& three = t.three;
-        const V capital3 = Each(prev1, in, [&three](__m256i middle, __m256i x) {
-            const __m256i e = _mm256_and_si256(x, Bytes(0x0F)), low2 = _mm256_and_si256(middle, Bytes(3));
-            const __m256i h =
-                _mm256_or_si256(_mm256_slli_epi16(low2, 2), _mm256_and_si256(_mm256_srli_epi16(x, 4), Bytes(3)));
+        const V capital3 = Each(index3, in, [&three](__m256i index, __m256i x) {
+            const __m256i e = _mm256_and_si256(x, Bytes(0x0F));
+            const __m256i h = _mm256_and_si256(_mm256_srli_epi16(index, 4), Bytes(0x0F));
             // 0xFF where a row's kinds and an entry's share no bit.
             const auto apart = [](__m256i x, __m256i y) {
                 return _mm256_cmpeq_epi8(_mm256_and_si256(x, y), _mm256_setzero_si256());
             };
-            const __m256i noHole =
-                apart(_mm256_shuffle_epi8(Table(three.holeRows), h), _mm256_shuffle_epi8(Table(three.holeEntries), e));
-            const __m256i noException = apart(_mm256_shuffle_epi8(Table(three.exceptionRows), h),
-                                              _mm256_shuffle_epi8(Table(three.exceptionEntries), e));
+            const __m256i kind = _mm256_shuffle_epi8(Table(three.rowKind), h);
+            const __m256i noHole = apart(kind, _mm256_shuffle_epi8(Table(three.holeEntries), e));
+            const __m256i noException = apart(kind, _mm256_shuffle_epi8(Table(three.exceptionEntries), e));
             __m256i capital = _mm256_blendv_epi8(_mm256_shuffle_epi8(Table(three.exception), h),
                                                  _mm256_shuffle_epi8(Table(three.base), h), noException);
-            capital =
-                _mm256_blendv_epi8(capital, _mm256_shuffle_epi8(Table(three.row7), e), _mm256_cmpeq_epi8(h, Bytes(7)));
+            capital = _mm256_blendv_epi8(capital, _mm256_shuffle_epi8(Table(three.row7), e), kind);  // row 7
             capital = _mm256_and_si256(capital, noHole);
             return capital;
         });
@@ -381,15 +404,13 @@ struct Isa {
             return _mm256_and_si256(_mm256_and_si256(_mm256_cmpeq_epi8(lead, Bytes(0xE1)), AtLeast(middle, 0xBC)),
                                     _mm256_cmpgt_epi8(Bytes(-64), x));
         });
-        const V found3 = Each(candidate3, capital3, [](__m256i candidate, __m256i capital) {
-            return _mm256_andnot_si256(_mm256_cmpeq_epi8(capital, _mm256_setzero_si256()), candidate);
-        });
-        k.shuffledV = Each(found2, found3, [](__m256i x, __m256i y) { return _mm256_or_si256(x, y); });
-        k.capitalV = Each(capital2, capital3, found3, [](__m256i two, __m256i three, __m256i isThree) {
-            return _mm256_blendv_epi8(two, three, isThree);
-        });
-        k.shuffled = ToMask(k.shuffledV);
-        k.found3 = ToMask(found3);
+        const V letter3 = Each(candidate3, capital3,
+                               [](__m256i candidate, __m256i capital) { return _mm256_and_si256(capital, candidate); });
+        // A three-byte candidate can be a two-byte one too (after E1 CE or E1 CF, not UTF-8): the
+        // three-byte letter comes first.
+        k.capitalV = Each(letter2, letter3, [](__m256i x, __m256i y) { return _mm256_blendv_epi8(x, y, y); });
+        k.shuffled = ToMask(k.capitalV);
+        k.found3 = ToMask(letter3);
 
         // U+0300 … U+036F: CC 80 … CC BF and CD 80 … CD AF; looked at closely only where there
         // is a CC or a CD.
@@ -411,7 +432,8 @@ struct Isa {
         const Mask high = ToMask(Each(in, [](__m256i x) { return AtLeast(x, 0xD2); }));
         k.threeLeads = high;
         k.hard = 0;
-        if (high & ~(ToMask(candidate3) >> 2)) {
+        // (A lead at byte 63 leads a character cut short, which the block does not take.)
+        if (high & ~(ToMask(candidate3) >> 2) & ~(Mask{1} << 63)) {
             const Mask simpleSecond = ToMask(Each(prev1, in, [](__m256i x, __m256i y) {
                 return _mm256_or_si256(_mm256_and_si256(_mm256_cmpeq_epi8(x, Bytes(0xE1)), AtLeast(y, 0xB8)),
                                        _mm256_and_si256(_mm256_cmpeq_epi8(x, Bytes(0xE2)), AtMost(y, 0x82)));
@@ -440,7 +462,7 @@ struct Isa {
 
     // The letters found by shuffles by blends, then the others one by one into a copy of the block.
     static Letters Capitals(const Tables& t, const Look& k, const V& in, const Byte* p, V& out) {
-        const V blended = Blend(Blend(in, Set(0xCE), Ahead1(k.shuffledV)), k.capitalV, k.shuffledV);
+        const V blended = Blend(Blend(in, Set(0xCE), Ahead1(k.capitalV)), k.capitalV, k.capitalV);
         if (!k.unshuffled) {
             out = blended;
             return LookUp(t, p, k, [](int, Byte) {});
