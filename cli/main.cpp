@@ -120,8 +120,8 @@ bool StreamWindows(const std::string& shown, Input& input, velmora::Pipeline& pi
             Fail(shown, reason);
             return false;
         }
-        const std::string_view bytes = window->bytes.substr(0, velmora::WholeCharacters(window->bytes));
         if (window->bytes.empty()) return true;
+        const std::string_view bytes = window->bytes.substr(0, velmora::WholeCharacters(window->bytes));
         for (std::size_t at = 0; at < bytes.size();) {
             std::string_view piece = bytes.substr(at, ReadSize);
             if (at + piece.size() < bytes.size()) piece = piece.substr(0, velmora::WholeCharacters(piece));
