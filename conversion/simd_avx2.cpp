@@ -169,15 +169,16 @@ constexpr int ShuffledRows = 5;
 // look up: by row h (index >> 4) and entry e (index & 15). Each row but row 7 holds letters
 // of one capital (its base), maybe letters of one other capital at some entries (its
 // exceptions), and code points that are no letters (its holes). Rows share their patterns
-// of holes and exceptions, few of them: each pair of patterns is a bit (its kind), set in the
-// row's kind for the rows that have it and in the entry's hole kinds and exception kinds for
-// the entries it makes holes and exceptions, so that an entry of a row is a hole (an
-// exception) exactly when the two share a bit. Row 7 is looked up as it is, by entry: its
-// kind is bit 7, which no entry has, and which picks its capitals in a blend.
+// of holes and exceptions, few of them: each pattern pair is a bit (its kind), set in the
+// row's kind for the rows that have it and in the entry's letter kinds and exception kinds
+// for the entries it makes letters (no holes) and exceptions, so that an entry of a row is a
+// letter (an exception) exactly when the two share a bit. Row 7 is looked up as it is, by
+// entry: its kind is bit 7, which no entry has, and which picks its capitals in a blend, and
+// the kind of the rows without holes, so that its entries count as letters.
 struct ThreeByteShuffles {
-    Byte base[16], exception[16];                // by row: the base, and the other capital (row 7: 0)
-    Byte rowKind[16];                            // by row: its kind (bit 7 for row 7, 0 for a row of one capital)
-    Byte holeEntries[16], exceptionEntries[16];  // by entry: the kinds it is a hole of, an exception of
+    Byte base[16], exceptionStep[16];              // by row: the base, and what the other capital differs by from it
+    Byte rowKind[16];                              // by row: its kind (and bit 7 for row 7)
+    Byte letterEntries[16], exceptionEntries[16];  // by entry: the kinds it is a letter of, an exception of
     Byte row7[16];
     bool fits;  // whether the table has that form
 };
@@ -185,17 +186,19 @@ struct ThreeByteShuffles {
 constexpr ThreeByteShuffles SplitThreeByte(const Byte* table) {
     ThreeByteShuffles s{};
     s.fits = true;
+    // Kind 0: the rows without holes or exceptions (and row 7).
     std::uint16_t holePatterns[7] = {}, exceptionPatterns[7] = {};
-    int kinds = 0;
+    int kinds = 1;
     for (int row = 0; row < 16; ++row) {
         const Byte* entries = table + 16 * row;
         if (row == 7) {
             for (int e = 0; e < 16; ++e) s.row7[e] = entries[e];
-            s.rowKind[row] = 0x80;
+            s.rowKind[row] = 0x80 | 1;
             continue;
         }
         // The base: the capital of the first letter of the row; the exception: any other.
         std::uint16_t holes = 0, exceptions = 0;
+        Byte exception = 0;
         for (int e = 0; e < 16; ++e) {
             const Byte capital = entries[e];
             if (!capital) {
@@ -203,12 +206,13 @@ constexpr ThreeByteShuffles SplitThreeByte(const Byte* table) {
             } else if (!s.base[row] || s.base[row] == capital) {
                 s.base[row] = capital;
             } else {
-                s.fits &= !s.exception[row] || s.exception[row] == capital;
-                s.exception[row] = capital;
+                s.fits &= !exception || exception == capital;
+                exception = capital;
                 exceptions |= static_cast<std::uint16_t>(1 << e);
             }
         }
-        if (!holes && !exceptions) continue;
+        s.exceptionStep[row] = static_cast<Byte>(s.base[row] ^ exception);
+        if (!exceptions) s.exceptionStep[row] = 0;
         // The bit for the pair, a new one if no row had it before.
         int k = 0;
         while (k < kinds && (holePatterns[k] != holes || exceptionPatterns[k] != exceptions)) ++k;
@@ -223,14 +227,14 @@ constexpr ThreeByteShuffles SplitThreeByte(const Byte* table) {
     }
     for (int e = 0; e < 16; ++e) {
         for (int k = 0; k < kinds; ++k) {
-            s.holeEntries[e] |= static_cast<Byte>(((holePatterns[k] >> e) & 1) << k);
+            s.letterEntries[e] |= static_cast<Byte>((((holePatterns[k] >> e) & 1) ^ 1) << k);
             s.exceptionEntries[e] |= static_cast<Byte>(((exceptionPatterns[k] >> e) & 1) << k);
         }
     }
     return s;
 }
 
-// The two-byte table's rows up to CF 8F, each as what it differs by from the row before (see
+// The two-byte table's rows up to CF 8F, each as what it differs by from the row after (see
 // LookAt).
 struct TwoByteSteps {
     Byte rows[ShuffledRows][16];
@@ -239,7 +243,8 @@ struct TwoByteSteps {
 constexpr TwoByteSteps StepsOf(const Byte* table) {
     TwoByteSteps s{};
     for (int row = 0; row < ShuffledRows; ++row) {
-        for (int e = 0; e < 16; ++e) s.rows[row][e] = table[16 * row + e] ^ (row ? table[16 * (row - 1) + e] : 0);
+        for (int e = 0; e < 16; ++e)
+            s.rows[row][e] = table[16 * row + e] ^ (row + 1 < ShuffledRows ? table[16 * (row + 1) + e] : 0);
     }
     return s;
 }
@@ -351,53 +356,56 @@ struct Isa {
             Each(prev1, [](__m256i x) { return _mm256_cmpeq_epi8(_mm256_and_si256(x, Bytes(0xFE)), Bytes(0xCE)); });
         // The two-byte letters up to CF 8F (all of the basic ones, the accented ones, final
         // sigma) by shuffles. A shuffle takes sixteen entries, and gives zero where bit 7 of the
-        // index is set: with the index lowered by sixteen for each row, the rows up to the
-        // letter's own give their entries and those after it zero, so that the XOR of the
-        // differences between rows leaves the entry of the letter's row.
+        // index is set: with the index raised so that bit 7 is set from row `ShuffledRows` up,
+        // and raised by sixteen more for each row before the last, the rows from the letter's
+        // own on give their entries and those before it zero (and every row gives zero past
+        // the last one), so that the XOR of the differences between rows leaves the entry of
+        // the letter's row.
         // index3 = (prev1 & 3) << 6 | (x & 0x3F), the index of the three-byte table (see below);
-        // that of the two-byte one is its low seven bits.
-        const V index3 = Each(prev1, in, [](__m256i before, __m256i x) {
-            return _mm256_or_si256(_mm256_and_si256(x, Bytes(0x3F)),
-                                   _mm256_slli_epi16(_mm256_and_si256(before, Bytes(3)), 6));
+        // that of the two-byte one is index3 - 0x80 after a CE or a CF (elsewhere no two-byte
+        // letter is looked up); x & 0x3F has the entry of both in its low four bits.
+        const V low = Each(in, [](__m256i x) { return _mm256_and_si256(x, Bytes(0x3F)); });
+        const V index3 = Each(prev1, low, [](__m256i before, __m256i x) {
+            return _mm256_or_si256(x, _mm256_slli_epi16(_mm256_and_si256(before, Bytes(3)), 6));
         });
-        const V index = Each(index3, [](__m256i i) { return _mm256_and_si256(i, Bytes(0x7F)); });
-        const V capital2 = Each(index, [&t](__m256i i) {
-            __m256i capital = _mm256_setzero_si256();
-            for (int row = 0; row < ShuffledRows; ++row) {
+        // The index of the last row (bit 7 set past it).
+        const V last = Each(index3, [](__m256i i) { return _mm256_add_epi8(i, Bytes(-16 * ShuffledRows)); });
+        const V capital2 = Each(last, [&t](__m256i i) {
+            __m256i capital = _mm256_shuffle_epi8(Table(t.twoByteSteps.rows[ShuffledRows - 1]), i);
+            for (int row = ShuffledRows - 2; row >= 0; --row) {
                 const __m256i step = Table(t.twoByteSteps.rows[row]);
-                capital =
-                    _mm256_xor_si256(capital, _mm256_shuffle_epi8(step, row ? _mm256_sub_epi8(i, Bytes(16 * row)) : i));
+                capital = _mm256_xor_si256(
+                    capital, _mm256_shuffle_epi8(step, _mm256_add_epi8(i, Bytes(16 * (ShuffledRows - 1 - row)))));
             }
             return capital;
         });
         // The capital where a letter ends, zero elsewhere: every capital byte has bit 7 set (it
         // is the second byte of a two-byte character), so the capitals are their own mask.
-        const V letter2 = Each(candidate2, index, capital2, [](__m256i candidate, __m256i i, __m256i capital) {
-            const __m256i shuffledRow = _mm256_cmpgt_epi8(Bytes(16 * ShuffledRows), i);
-            return _mm256_and_si256(capital, _mm256_and_si256(candidate, shuffledRow));
+        const V letter2 = Each(candidate2, capital2,
+                               [](__m256i candidate, __m256i capital) { return _mm256_and_si256(capital, candidate); });
+        const V past = Each(candidate2, last, [](__m256i candidate, __m256i i) {
+            return _mm256_and_si256(i, candidate);  // bit 7: past the shuffled rows
         });
-        k.unshuffled = k.continuation & notFirst & ToMask(Each(candidate2, index, [](__m256i candidate, __m256i i) {
-                           return _mm256_andnot_si256(_mm256_cmpgt_epi8(Bytes(16 * ShuffledRows), i), candidate);
-                       }));
+        // (Rare: looked at as a mask only where there is one.)
+        k.unshuffled = 0;
+        if (_mm256_movemask_epi8(_mm256_or_si256(past.lo, past.hi)))
+            k.unshuffled = k.continuation & notFirst & ToMask(past);
 
         // The three-byte letters: row h = index >> 4 and entry e = index & 15 of the table,
         // where index = (middle & 3) << 6 | (x & 0x3F).
         const ThreeByteShuffles& three = t.three;
-        const V capital3 = Each(index3, in, [&three](__m256i index, __m256i x) {
-            const __m256i e = _mm256_and_si256(x, Bytes(0x0F));
+        const V capital3 = Each(index3, low, [&three](__m256i index, __m256i e) {  // (e: its low four bits)
             const __m256i h = _mm256_and_si256(_mm256_srli_epi16(index, 4), Bytes(0x0F));
-            // 0xFF where a row's kinds and an entry's share no bit.
-            const auto apart = [](__m256i x, __m256i y) {
-                return _mm256_cmpeq_epi8(_mm256_and_si256(x, y), _mm256_setzero_si256());
-            };
+            // Where a row's kinds and an entry's share a bit, a byte from 1 to 0x7F; zero elsewhere.
             const __m256i kind = _mm256_shuffle_epi8(Table(three.rowKind), h);
-            const __m256i noHole = apart(kind, _mm256_shuffle_epi8(Table(three.holeEntries), e));
-            const __m256i noException = apart(kind, _mm256_shuffle_epi8(Table(three.exceptionEntries), e));
-            __m256i capital = _mm256_blendv_epi8(_mm256_shuffle_epi8(Table(three.exception), h),
-                                                 _mm256_shuffle_epi8(Table(three.base), h), noException);
+            const __m256i letter = _mm256_and_si256(kind, _mm256_shuffle_epi8(Table(three.letterEntries), e));
+            const __m256i exception = _mm256_and_si256(kind, _mm256_shuffle_epi8(Table(three.exceptionEntries), e));
+            // (_mm256_sign_epi8(a, b): a where b > 0, zero where b is zero.)
+            __m256i capital =
+                _mm256_xor_si256(_mm256_shuffle_epi8(Table(three.base), h),
+                                 _mm256_sign_epi8(_mm256_shuffle_epi8(Table(three.exceptionStep), h), exception));
             capital = _mm256_blendv_epi8(capital, _mm256_shuffle_epi8(Table(three.row7), e), kind);  // row 7
-            capital = _mm256_and_si256(capital, noHole);
-            return capital;
+            return _mm256_sign_epi8(capital, letter);
         });
         // The last byte of each character of E1 BC 80 … E1 BF BF, and of those the letters.
         const V candidate3 = Each(prev2, prev1, in, [](__m256i lead, __m256i middle, __m256i x) {
@@ -429,7 +437,8 @@ struct Isa {
         // As in the AVX-512 kernels: leads up to D1, and E1 B8 … E1 BF and E2 80 … E2 82, are
         // taken whole; any other lead byte needs the plain walk. Most blocks have no lead above
         // D1 but those of the characters of E1 BC … E1 BF, and need no more compares.
-        const Mask high = ToMask(Each(in, [](__m256i x) { return AtLeast(x, 0xD2); }));
+        // (D2 and up: the bytes from D2 as signed bytes, -46 … -1, among those from 80.)
+        const Mask high = ToMask(Each(in, [](__m256i x) { return _mm256_cmpgt_epi8(x, Bytes(0xD1)); })) & nonAscii;
         k.threeLeads = high;
         k.hard = 0;
         // (A lead at byte 63 leads a character cut short, which the block does not take.)
