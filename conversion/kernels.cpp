@@ -1,5 +1,6 @@
 #include "conversion/kernels.h"
 
+#include "conversion/byte_pairs.h"
 #include "conversion/cpu.h"
 #include "conversion/letters.h"
 
@@ -36,6 +37,9 @@ Byte* Convert(const Byte* p, const Byte* end, Byte* o, walk::ConvertState& state
 #if defined(VELMORA_NEON_KERNELS)
         case CpuPath::Neon: o = simd::ConvertNeon(p, end, o, TwoByte, ThreeByte, state, breaks); break;
 #endif
+        case CpuPath::Plain:
+            if (!plainOnly) o = pairs::Convert(p, end, o, state, breaks);
+            break;
         default: break;
     }
     return walk::Convert(p, end, o, state, breaks);

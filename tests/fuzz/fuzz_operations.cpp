@@ -8,6 +8,8 @@
 //   (the text as it is, in NFD and in NFC);
 // - every path the processor has meets all of this (each input runs on one of them, by its
 //   length) and gives what the plain path gives;
+// - the plain path's table, on the input over and over (long enough for it), gives what the
+//   walk gives, and leaves the walk's state as the walk does;
 // - velmora-cli's streaming path, in reads of sizes drawn from the input, gives what the
 //   whole-text operations give, finds the same first ill-formed byte, and its first operation
 //   takes a piece for UTF-8 exactly when it is.
@@ -20,6 +22,7 @@
 #include <string>
 
 #include "conversion/attaching.h"
+#include "conversion/byte_pairs.h"
 #include "conversion/cpu.h"
 #include "conversion/letters.h"
 #include "conversion/text_operations.h"
@@ -101,6 +104,21 @@ std::string Streamed(std::string_view raw, unsigned seed, std::optional<std::uin
     return result;
 }
 
+// Convert of `text` by the plain path's table and then the walk, or by the walk alone.
+std::string ConvertedByWalks(std::string_view text, velmora::walk::Breaks breaks, bool table,
+                             velmora::walk::ConvertState& state) {
+    using velmora::walk::Byte;
+    std::string out(text.size() + 64, '\0');
+    const auto* p = reinterpret_cast<const Byte*>(text.data());
+    const Byte* const end = p + text.size();
+    auto* const begin = reinterpret_cast<Byte*>(out.data());
+    Byte* o = begin;
+    if (table) o = velmora::pairs::Convert(p, end, o, state, breaks);
+    o = velmora::walk::Convert(p, end, o, state, breaks);
+    out.resize(static_cast<std::size_t>(o - begin));
+    return out;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -115,6 +133,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         velmora::UsePath(velmora::CpuPath::Plain);
         Require(op(raw) == result, "any bytes: the plain path gives the same");
         velmora::UsePath(path);
+    }
+    if (size) {
+        std::string longer;
+        while (longer.size() < velmora::pairs::ShortestText + 128) longer += raw;
+        for (const auto breaks : {velmora::walk::Breaks::Fold, velmora::walk::Breaks::AsTheyAre}) {
+            velmora::walk::ConvertState byTable, walked;
+            Require(ConvertedByWalks(longer, breaks, true, byTable) == ConvertedByWalks(longer, breaks, false, walked),
+                    "the table gives what the walk gives");
+            Require(byTable.afterLetter == walked.afterLetter && byTable.afterCr == walked.afterCr &&
+                        byTable.illFormed == walked.illFormed,
+                    "the table leaves the walk's state");
+        }
     }
     const std::string valid = velmora::ToValidUtf8(raw);
     Require(velmora::FindInvalidUtf8(valid) == std::string_view::npos, "ToValidUtf8 gives UTF-8");

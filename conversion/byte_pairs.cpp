@@ -1,0 +1,189 @@
+#include "conversion/byte_pairs.h"
+
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string_view>
+
+#include "conversion/attaching.h"
+#include "conversion/letters.h"
+#include "conversion/utf8.h"
+
+namespace velmora::pairs {
+
+namespace {
+
+constexpr bool Little = std::endian::native == std::endian::little;
+
+// A table entry: up to three bytes to write, in the order in which storing the entry puts them
+// in memory, and how many of them count.
+constexpr std::uint32_t Entry(unsigned count, Byte b0 = 0, Byte b1 = 0, Byte b2 = 0) {
+    return Little ? (std::uint32_t{b0} | std::uint32_t{b1} << 8 | std::uint32_t{b2} << 16 | count << 30)
+                  : (std::uint32_t{b0} << 24 | std::uint32_t{b1} << 16 | std::uint32_t{b2} << 8 | count);
+}
+
+// The mark of a pair that the table leaves to the walk (in a bit that no count or byte uses).
+constexpr std::uint32_t Hard = Little ? 1u << 29 : 1u << 2;
+
+inline std::size_t Count(std::uint32_t entry) { return Little ? entry >> 30 : entry & 3; }
+
+// The index of a pair: its two bytes, read from memory at once.
+constexpr std::size_t Index(Byte before, Byte byte) {
+    return Little ? (std::size_t{byte} << 8 | before) : (std::size_t{before} << 8 | byte);
+}
+
+inline bool IsContinuation(Byte b) { return (b & 0xC0) == 0x80; }
+
+using Table = std::array<std::uint32_t, 1 << 16>;
+
+// What to write at `byte` after `before`.
+std::uint32_t EntryFor(Byte before, Byte byte, bool fold) {
+    const auto& letters = letters_detail::TheByteTables;
+    if (byte < 0x80) {
+        if (fold && byte == '\r') return Entry(1, '\n');
+        if (fold && byte == '\n' && before == '\r') return Entry(0);  // the CR wrote it
+        return Entry(1, byte);
+    }
+    // A lead byte writes nothing: its character is written, or left to the walk, at its last byte.
+    if (!IsContinuation(byte)) return Entry(0);
+    if (before >= 0xC2 && before <= 0xDF) {
+        if (before == 0xCE || before == 0xCF) {
+            if (const Byte capital = letters.twoByte[(before & 1) << 6 | (byte & 0x3F)]) return Entry(2, 0xCE, capital);
+        }
+        return Attaches(char32_t((before & 0x1F) << 6 | (byte & 0x3F))) ? Hard : Entry(2, before, byte);
+    }
+    if (before == 0xE1) return Entry(0);
+    // The last byte of a three-byte character, whose lead the table takes only when it is E1, and
+    // then only in the Greek Extended block (E1 BC … E1 BF).
+    if ((before & 0xFC) == 0xBC) {
+        if (const Byte capital = letters.threeByte[(before & 3) << 6 | (byte & 0x3F)]) return Entry(2, 0xCE, capital);
+        return Entry(3, 0xE1, before, byte);
+    }
+    return Hard;
+}
+
+std::unique_ptr<const Table> MakeTable(bool fold) {
+    auto table = std::make_unique<Table>();
+    for (int before = 0; before < 256; ++before) {
+        for (int byte = 0; byte < 256; ++byte)
+            (*table)[Index(Byte(before), Byte(byte))] = EntryFor(Byte(before), Byte(byte), fold);
+    }
+    return table;
+}
+
+const Table& TableFor(walk::Breaks breaks) {
+    if (breaks == walk::Breaks::Fold) {
+        static const std::unique_ptr<const Table> folding = MakeTable(true);
+        return *folding;
+    }
+    static const std::unique_ptr<const Table> asTheyAre = MakeTable(false);
+    return *asTheyAre;
+}
+
+inline std::uint64_t Load8(const Byte* p) {
+    std::uint64_t word;
+    std::memcpy(&word, p, 8);
+    return word;
+}
+
+inline std::size_t Load2(const Byte* p) {
+    std::uint16_t pair;
+    std::memcpy(&pair, p, 2);
+    return pair;
+}
+
+constexpr std::uint64_t High = 0x8080808080808080ULL;
+
+// A word loaded by Load8 with its bytes moved `n` places on in the text, or back.
+inline std::uint64_t Later(std::uint64_t word, int n) { return Little ? word << 8 * n : word >> 8 * n; }
+inline std::uint64_t Earlier(std::uint64_t word, int n) { return Little ? word >> 8 * n : word << 8 * n; }
+
+// The first character that starts at `at` or after it.
+const Byte* NextStart(const Byte* at, const Byte* end) {
+    while (at < end && IsContinuation(*at)) ++at;
+    return at;
+}
+
+// The first character not yet written when every byte before `at` has been looked at: the
+// character of the byte before `at` when it goes on past it, else the one at `at`. Looks back
+// no further than `known`, a character's start.
+const Byte* Unwritten(const Byte* at, const Byte* known) {
+    if (at == known) return at;
+    const Byte* lead = at - 1;
+    while (lead > known && IsContinuation(*lead)) --lead;
+    return lead + Utf8Length(*lead) > at ? lead : at;
+}
+
+// The walk's state at `at` when the table wrote the characters from `known` up to it: each of
+// them well-formed, and none that attaches to the one before.
+void StateAt(const Byte* at, const Byte* known, bool fold, walk::ConvertState& state) {
+    if (at == known) return;
+    const Byte* lead = at - 1;
+    while (IsContinuation(*lead)) --lead;
+    state.afterLetter =
+        FindLetter(std::string_view(reinterpret_cast<const char*>(lead), static_cast<std::size_t>(at - lead))) != 0;
+    state.afterCr = fold && at[-1] == '\r';
+}
+
+thread_local std::uint64_t handedToTheWalk = 0;
+
+}  // namespace
+
+std::uint64_t BlocksHandedToTheWalk() { return handedToTheWalk; }
+
+Byte* Convert(const Byte*& p, const Byte* end, Byte* o, walk::ConvertState& state, walk::Breaks breaks) {
+    if (static_cast<std::size_t>(end - p) < ShortestText) return o;
+    const bool fold = breaks == walk::Breaks::Fold;
+    const Table& table = TableFor(breaks);
+    // The first character goes to the walk, so that each byte the table looks at has one before.
+    const Byte* known = NextStart(p + 1, end);  // where `state` holds
+    o = walk::Convert(p, known, o, state, breaks);
+    const Byte* at = known;
+    // Each block checks its UTF-8 a word at a time: its continuation bytes must be those that
+    // its lead bytes call for, and no others. `called` holds those that the lead bytes of the
+    // last word call for in the next.
+    std::uint64_t called = 0;
+    // Before a block is found to be no UTF-8, each of its bytes may have written three (a run of
+    // stray continuation bytes from BC up): the loop stops while three blocks are left, so that
+    // it writes within the room of the piece and four bytes.
+    while (end - at >= 3 * 64) {
+        Byte* const written = o;
+        std::uint64_t wrong = 0;
+        std::uint32_t marks = 0;
+        for (int w = 0; w < 64; w += 8) {
+            const std::uint64_t word = Load8(at + w);
+            const std::uint64_t high = word & High, shifted = word << 1;  // bit 6 of each byte in bit 7
+            const std::uint64_t continuation = high & ~shifted, leads = high & shifted;
+            const std::uint64_t threeLeads = leads & word << 2;  // E0 and up: two continuation bytes
+            wrong |= (Later(leads, 1) | Later(threeLeads, 2) | called) ^ continuation;
+            called = Earlier(leads, 7) | Earlier(threeLeads, 6);
+            for (int k = 0; k < 8; ++k) {
+                const std::uint32_t entry = table[Load2(at + w + k - 1)];
+                std::memcpy(o, &entry, 4);
+                o += Count(entry);
+                marks |= entry;
+            }
+        }
+        if (!(wrong | (marks & Hard))) {
+            at += 64;
+            continue;
+        }
+        // The walk takes the block: from the first character not written before it to the first
+        // that starts after it.
+        ++handedToTheWalk;
+        o = written;
+        const Byte* const from = Unwritten(at, known);
+        StateAt(from, known, fold, state);
+        known = NextStart(at + 64, end);
+        o = walk::Convert(from, known, o, state, breaks);
+        at = known;
+        called = 0;
+    }
+    p = Unwritten(at, known);
+    StateAt(p, known, fold, state);
+    return o;
+}
+
+}  // namespace velmora::pairs

@@ -1,0 +1,32 @@
+// Convert on the plain path, for long texts: a byte at a time, without a branch. Each byte and
+// the one before it index a table that says what to write there, so that every character is
+// written at its last byte: a two-byte letter from its lead and its last byte, a three-byte
+// letter of the Greek Extended block from its last two bytes (its lead is always E1), ASCII as
+// it is. The text's UTF-8 is checked a word at a time alongside. What the table does not take
+// (a combining mark or any other character that attaches, a lead byte other than E1 before three
+// bytes or any before four, bytes that are not UTF-8) sends its block of 64 bytes to the walk.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "conversion/walks.h"
+
+namespace velmora::pairs {
+
+using walk::Byte;
+
+// Texts shorter than this go to the walk: the tables are made the first time they are needed.
+inline constexpr std::size_t ShortestText = 4096;
+
+// Convert, as walk::Convert, on [p, end), which begins on a character boundary, as far as it can
+// go in whole blocks: leaves `p` at the start of the first character it did not take, with
+// `state` as it stands there, and returns the end of what it wrote. `o` needs room for 4 bytes
+// more than the piece. Does nothing on a text shorter than ShortestText.
+Byte* Convert(const Byte*& p, const Byte* end, Byte* o, walk::ConvertState& state, walk::Breaks breaks);
+
+// How many blocks this thread has handed to the walk so far (the benchmark and the tests show
+// that the table takes the texts it should).
+std::uint64_t BlocksHandedToTheWalk();
+
+}  // namespace velmora::pairs
