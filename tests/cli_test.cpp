@@ -130,12 +130,17 @@ protected:
     // standard output (a file of the test's own by default).
     Result Run(std::vector<std::string> args, std::string_view input = "", const char* output = nullptr) {
         const fs::path in = File(".stdin", input), out = folder_ / ".stdout", err = folder_ / ".stderr";
-        const int fd = ::open(in.c_str(), O_RDONLY | O_CLOEXEC);
         Result result;
-        result.exit = Wait(Start(std::move(args), fd, output ? output : out.c_str(), err.c_str()));
-        ::close(fd);
-        result.out = output ? "" : ReadFile(out);
-        result.err = ReadFile(err);
+        // Wine now and then loses its server as a program starts ("wine client error"): the
+        // run says nothing of velmora-cli, and goes again.
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            const int fd = ::open(in.c_str(), O_RDONLY | O_CLOEXEC);
+            result.exit = Wait(Start(args, fd, output ? output : out.c_str(), err.c_str()));
+            ::close(fd);
+            result.out = output ? "" : ReadFile(out);
+            result.err = ReadFile(err);
+            if (!ForWindows() || result.err.find("wine client error") == std::string::npos) break;
+        }
         return result;
     }
 
