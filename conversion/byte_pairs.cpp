@@ -65,10 +65,14 @@ std::uint32_t EntryFor(Byte before, Byte byte, bool fold) {
 }
 
 std::unique_ptr<const Table> MakeTable(bool fold) {
-    auto table = std::make_unique<Table>();
-    for (int before = 0; before < 256; ++before) {
-        for (int byte = 0; byte < 256; ++byte)
-            (*table)[Index(Byte(before), Byte(byte))] = EntryFor(Byte(before), Byte(byte), fold);
+    std::unique_ptr<Table> table(new Table);  // (not filled with zeros first)
+    for (int byte = 0; byte < 256; ++byte) {
+        // Only what is written at a continuation byte, and at an LF when folding, depends on
+        // the byte before.
+        const bool alike = !IsContinuation(Byte(byte)) && !(fold && byte == '\n');
+        const std::uint32_t entry = EntryFor(0, Byte(byte), fold);
+        for (int before = 0; before < 256; ++before)
+            (*table)[Index(Byte(before), Byte(byte))] = alike ? entry : EntryFor(Byte(before), Byte(byte), fold);
     }
     return table;
 }

@@ -17,7 +17,7 @@ namespace velmora::pairs {
 using walk::Byte;
 
 // Texts shorter than this go to the walk: the tables are made the first time they are needed.
-inline constexpr std::size_t ShortestText = 4096;
+inline constexpr std::size_t ShortestText = 16 * 1024;
 
 // Convert, as walk::Convert, on [p, end), which begins on a character boundary, as far as it can
 // go in whole blocks: leaves `p` at the start of the first character it did not take, with

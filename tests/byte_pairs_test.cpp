@@ -160,7 +160,8 @@ const std::string_view Fragments[] = {
 // Each fragment at every place of a block of 64 bytes (a pad of ASCII before the text moves
 // it), at the text's start and at its end, and two of them close together.
 TEST(BytePairs, EveryFragmentAtEveryPlaceOfABlock) {
-    const std::string greek = Greek(pairs::ShortestText), ascii(pairs::ShortestText, 'x');
+    // (Greek twice: as long as the table needs.)
+    const std::string greek = Greek(pairs::ShortestText / 2), ascii(pairs::ShortestText, 'x');
     for (const std::string_view fragment : Fragments) {
         const std::string what = testing::PrintToString(std::string(fragment));
         for (std::size_t shift = 0; shift < 68; ++shift) {
@@ -170,8 +171,8 @@ TEST(BytePairs, EveryFragmentAtEveryPlaceOfABlock) {
             // Last, after ASCII, where what the table writes keeps up with what it reads.
             ASSERT_NO_FATAL_FAILURE(ExpectSameAsTheWalk(Join({ascii, pad, fragment}), what + " last after ASCII"));
         }
-        ASSERT_NO_FATAL_FAILURE(ExpectSameAsTheWalk(Join({fragment, greek}), what + " first"));
-        ASSERT_NO_FATAL_FAILURE(ExpectSameAsTheWalk(Join({greek, fragment}), what + " last"));
+        ASSERT_NO_FATAL_FAILURE(ExpectSameAsTheWalk(Join({fragment, greek, greek}), what + " first"));
+        ASSERT_NO_FATAL_FAILURE(ExpectSameAsTheWalk(Join({greek, greek, fragment}), what + " last"));
     }
 }
 
