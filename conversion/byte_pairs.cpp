@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <string_view>
 
 #include "conversion/attaching.h"
@@ -38,52 +39,70 @@ inline bool IsContinuation(Byte b) { return (b & 0xC0) == 0x80; }
 
 using Table = std::array<std::uint32_t, 1 << 16>;
 
+// What an operation writes for each character that the table takes.
+struct Writes {
+    bool fold;       // line breaks folded: a CR as an LF, the LF of a CR LF dropped
+    bool blanks;     // the first half of Clean: a character other than a letter or `lineBreak` as a space
+    Byte lineBreak;  // (Clean) the line break that stays
+    bool capitals;   // a letter as its capital (Convert, and Clean with Letters::Capitals)
+};
+
 // What to write at `byte` after `before`.
-std::uint32_t EntryFor(Byte before, Byte byte, bool fold) {
+std::uint32_t EntryFor(Byte before, Byte byte, const Writes& writes) {
     const auto& letters = letters_detail::TheByteTables;
     if (byte < 0x80) {
-        if (fold && byte == '\r') return Entry(1, '\n');
-        if (fold && byte == '\n' && before == '\r') return Entry(0);  // the CR wrote it
-        return Entry(1, byte);
+        if (writes.fold && byte == '\r') return Entry(1, '\n');
+        if (writes.fold && byte == '\n' && before == '\r') return Entry(0);  // the CR wrote it
+        if (!writes.blanks || byte == writes.lineBreak) return Entry(1, byte);
+        return Entry(1, ' ');
     }
     // A lead byte writes nothing: its character is written, or left to the walk, at its last byte.
     if (!IsContinuation(byte)) return Entry(0);
+    // A letter, by its capital's second byte (0 for none), and its bytes as they are.
+    auto letterOr = [&](Byte capital, std::uint32_t asItIs) {
+        if (capital) return writes.capitals ? Entry(2, 0xCE, capital) : asItIs;
+        return writes.blanks ? Entry(1, ' ') : asItIs;
+    };
     if (before >= 0xC2 && before <= 0xDF) {
-        if (before == 0xCE || before == 0xCF) {
-            if (const Byte capital = letters.twoByte[(before & 1) << 6 | (byte & 0x3F)]) return Entry(2, 0xCE, capital);
-        }
-        return Attaches(char32_t((before & 0x1F) << 6 | (byte & 0x3F))) ? Hard : Entry(2, before, byte);
+        if (Attaches(char32_t((before & 0x1F) << 6 | (byte & 0x3F)))) return Hard;
+        const bool greek = before == 0xCE || before == 0xCF;
+        return letterOr(greek ? letters.twoByte[(before & 1) << 6 | (byte & 0x3F)] : 0, Entry(2, before, byte));
     }
     if (before == 0xE1) return Entry(0);
     // The last byte of a three-byte character, whose lead the table takes only when it is E1, and
     // then only in the Greek Extended block (E1 BC … E1 BF).
-    if ((before & 0xFC) == 0xBC) {
-        if (const Byte capital = letters.threeByte[(before & 3) << 6 | (byte & 0x3F)]) return Entry(2, 0xCE, capital);
-        return Entry(3, 0xE1, before, byte);
-    }
+    if ((before & 0xFC) == 0xBC)
+        return letterOr(letters.threeByte[(before & 3) << 6 | (byte & 0x3F)], Entry(3, 0xE1, before, byte));
     return Hard;
 }
 
-std::unique_ptr<const Table> MakeTable(bool fold) {
+std::unique_ptr<const Table> MakeTable(const Writes& writes) {
     std::unique_ptr<Table> table(new Table);  // (not filled with zeros first)
     for (int byte = 0; byte < 256; ++byte) {
         // Only what is written at a continuation byte, and at an LF when folding, depends on
         // the byte before.
-        const bool alike = !IsContinuation(Byte(byte)) && !(fold && byte == '\n');
-        const std::uint32_t entry = EntryFor(0, Byte(byte), fold);
+        const bool alike = !IsContinuation(Byte(byte)) && !(writes.fold && byte == '\n');
+        const std::uint32_t entry = EntryFor(0, Byte(byte), writes);
         for (int before = 0; before < 256; ++before)
-            (*table)[Index(Byte(before), Byte(byte))] = alike ? entry : EntryFor(Byte(before), Byte(byte), fold);
+            (*table)[Index(Byte(before), Byte(byte))] = alike ? entry : EntryFor(Byte(before), Byte(byte), writes);
     }
     return table;
 }
 
-const Table& TableFor(walk::Breaks breaks) {
-    if (breaks == walk::Breaks::Fold) {
-        static const std::unique_ptr<const Table> folding = MakeTable(true);
-        return *folding;
-    }
-    static const std::unique_ptr<const Table> asTheyAre = MakeTable(false);
-    return *asTheyAre;
+// Each table is made the first time it is needed: Convert's two (folding line breaks or not),
+// and the first half of Clean's six (folding, or keeping CRs or LFs; letters as they are or as
+// capitals).
+const Table& TableFor(const Writes& writes) {
+    static std::once_flag made[8];
+    static std::unique_ptr<const Table> tables[8];
+    const int which = !writes.blanks ? writes.fold
+                                     : 2 +
+                                           2 * (writes.fold                ? 0
+                                                : writes.lineBreak == '\r' ? 1
+                                                                           : 2) +
+                                           writes.capitals;
+    std::call_once(made[which], [&] { tables[which] = MakeTable(writes); });
+    return *tables[which];
 }
 
 inline std::uint64_t Load8(const Byte* p) {
@@ -120,30 +139,23 @@ const Byte* Unwritten(const Byte* at, const Byte* known) {
     return lead + Utf8Length(*lead) > at ? lead : at;
 }
 
-// The walk's state at `at` when the table wrote the characters from `known` up to it: each of
-// them well-formed, and none that attaches to the one before.
-void StateAt(const Byte* at, const Byte* known, bool fold, walk::ConvertState& state) {
-    if (at == known) return;
+// The character before `at`, which the table wrote: well-formed, and not one that attaches.
+std::string_view CharacterBefore(const Byte* at) {
     const Byte* lead = at - 1;
     while (IsContinuation(*lead)) --lead;
-    state.afterLetter =
-        FindLetter(std::string_view(reinterpret_cast<const char*>(lead), static_cast<std::size_t>(at - lead))) != 0;
-    state.afterCr = fold && at[-1] == '\r';
+    return {reinterpret_cast<const char*>(lead), static_cast<std::size_t>(at - lead)};
 }
 
 thread_local std::uint64_t handedToTheWalk = 0;
 
-}  // namespace
-
-std::uint64_t BlocksHandedToTheWalk() { return handedToTheWalk; }
-
-Byte* Convert(const Byte*& p, const Byte* end, Byte* o, walk::ConvertState& state, walk::Breaks breaks) {
-    if (static_cast<std::size_t>(end - p) < ShortestText) return o;
-    const bool fold = breaks == walk::Breaks::Fold;
-    const Table& table = TableFor(breaks);
+// The block loop of both operations. `walk(from, to, o)` runs the walk with the operation's state,
+// and `stateAt(at)` sets that state as the walk leaves it at `at`, a character's start, when the
+// table wrote the characters before it.
+template <typename Walk, typename StateAt>
+Byte* Blocks(const Byte*& p, const Byte* end, Byte* o, const Table& table, Walk walk, StateAt stateAt) {
     // The first character goes to the walk, so that each byte the table looks at has one before.
-    const Byte* known = NextStart(p + 1, end);  // where `state` holds
-    o = walk::Convert(p, known, o, state, breaks);
+    const Byte* known = NextStart(p + 1, end);  // where the state holds
+    o = walk(p, known, o);
     const Byte* at = known;
     // Each block checks its UTF-8 a word at a time: its continuation bytes must be those that
     // its lead bytes call for, and no others. `called` holds those that the lead bytes of the
@@ -179,15 +191,55 @@ Byte* Convert(const Byte*& p, const Byte* end, Byte* o, walk::ConvertState& stat
         ++handedToTheWalk;
         o = written;
         const Byte* const from = Unwritten(at, known);
-        StateAt(from, known, fold, state);
+        if (from != known) stateAt(from);
         known = NextStart(at + 64, end);
-        o = walk::Convert(from, known, o, state, breaks);
+        o = walk(from, known, o);
         at = known;
         called = 0;
     }
     p = Unwritten(at, known);
-    StateAt(p, known, fold, state);
+    if (p != known) stateAt(p);
     return o;
+}
+
+}  // namespace
+
+std::uint64_t BlocksHandedToTheWalk() { return handedToTheWalk; }
+
+Byte* Convert(const Byte*& p, const Byte* end, Byte* o, walk::ConvertState& state, walk::Breaks breaks) {
+    if (static_cast<std::size_t>(end - p) < ShortestText) return o;
+    const bool fold = breaks == walk::Breaks::Fold;
+    return Blocks(
+        p, end, o, TableFor({fold, false, 0, true}),
+        [&](const Byte* from, const Byte* to, Byte* out) { return walk::Convert(from, to, out, state, breaks); },
+        [&](const Byte* at) {
+            state.afterLetter = FindLetter(CharacterBefore(at)) != 0;
+            state.afterCr = fold && at[-1] == '\r';
+        });
+}
+
+Byte* MapBlanks(const Byte*& p, const Byte* end, Byte* o, Byte lineBreak, walk::Letters letters,
+                walk::CleanState& state, walk::Breaks breaks) {
+    if (static_cast<std::size_t>(end - p) < ShortestText) return o;
+    const bool fold = breaks == walk::Breaks::Fold;
+    if (fold) lineBreak = '\n';  // as the walk takes it
+    const bool capitals = letters == walk::Letters::Capitals;
+    // After a line break the walk stands at Nothing when it keeps CRs; after an LF, which Clean
+    // follows with a space of its own, at Blank.
+    const walk::Before afterBreak = lineBreak == '\r' ? walk::Before::Nothing : walk::Before::Blank;
+    return Blocks(
+        p, end, o, TableFor({fold, true, lineBreak, capitals}),
+        [&](const Byte* from, const Byte* to, Byte* out) {
+            return walk::MapBlanks(from, to, out, lineBreak, letters, state, breaks);
+        },
+        [&](const Byte* at) {
+            const std::string_view before = CharacterBefore(at);
+            // (Folding, a CR was an LF, and after either the walk stands at Blank.)
+            state.before = FindLetter(before)       ? walk::Before::Letter
+                           : before[0] == lineBreak ? afterBreak
+                                                    : walk::Before::Blank;
+            state.afterCr = fold && at[-1] == '\r';
+        });
 }
 
 }  // namespace velmora::pairs

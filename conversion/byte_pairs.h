@@ -25,6 +25,10 @@ inline constexpr std::size_t ShortestText = 16 * 1024;
 // more than the piece. Does nothing on a text shorter than ShortestText.
 Byte* Convert(const Byte*& p, const Byte* end, Byte* o, walk::ConvertState& state, walk::Breaks breaks);
 
+// The first half of Clean, as walk::MapBlanks, in the same way.
+Byte* MapBlanks(const Byte*& p, const Byte* end, Byte* o, Byte lineBreak, walk::Letters letters,
+                walk::CleanState& state, walk::Breaks breaks);
+
 // How many blocks this thread has handed to the walk so far (the benchmark and the tests show
 // that the table takes the texts it should).
 std::uint64_t BlocksHandedToTheWalk();

@@ -61,6 +61,9 @@ Byte* MapBlanks(const Byte* p, const Byte* end, Byte* o, Byte lineBreak, walk::L
             o = simd::MapBlanksNeon(p, end, o, TwoByte, ThreeByte, lineBreak, letters, state, breaks);
             break;
 #endif
+        case CpuPath::Plain:
+            if (!plainOnly) o = pairs::MapBlanks(p, end, o, lineBreak, letters, state, breaks);
+            break;
         default: break;
     }
     return walk::MapBlanks(p, end, o, lineBreak, letters, state, breaks);

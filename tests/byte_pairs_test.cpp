@@ -1,5 +1,6 @@
-// The plain path's table (byte_pairs.h) against the walk, which it must match byte for byte,
-// with the walk's state after it; and the blocks it must take by itself.
+// The plain path's tables (byte_pairs.h) against the walks, which they must match byte for
+// byte, with the walk's state after them, in Convert and the first half of Clean; and the
+// blocks they must take by themselves.
 #include "conversion/byte_pairs.h"
 
 #include <gtest/gtest.h>
@@ -19,16 +20,46 @@ namespace {
 using walk::Breaks;
 using walk::Byte;
 
+// Convert, or the first half of Clean, with line breaks folded or as they are.
+struct Operation {
+    bool clean = false;
+    Breaks breaks = Breaks::Fold;
+    Byte lineBreak = '\n';  // Clean's, when it does not fold
+    walk::Letters letters = walk::Letters::AsTheyAre;
+
+    std::string Name() const {
+        std::string name = clean ? "clean" : "convert";
+        if (breaks == Breaks::Fold) name += ", folding";
+        if (clean) name += lineBreak == '\r' ? ", keeping CRs" : ", keeping LFs";
+        if (clean && letters == walk::Letters::Capitals) name += ", as capitals";
+        return name;
+    }
+};
+
+// Every operation and every way of it that the table serves.
+std::vector<Operation> Operations() {
+    std::vector<Operation> all = {{false, Breaks::Fold}, {false, Breaks::AsTheyAre}};
+    for (const walk::Letters letters : {walk::Letters::AsTheyAre, walk::Letters::Capitals}) {
+        all.push_back({true, Breaks::Fold, '\n', letters});
+        all.push_back({true, Breaks::Fold, '\r', letters});  // folding, the walk keeps LFs whatever it is told
+        all.push_back({true, Breaks::AsTheyAre, '\r', letters});
+        all.push_back({true, Breaks::AsTheyAre, '\n', letters});
+    }
+    return all;
+}
+
 struct Result {
     std::string text;
-    walk::ConvertState state;
+    std::string state;  // the walk's state at the end, in words
     std::uint64_t handedToTheWalk = 0;
 };
 
-// Convert of `pieces` in turn, as the plain path does it (the table, then the walk for the
+// `operation` on `pieces` in turn, as the plain path does it (the table, then the walk for the
 // rest of each piece), or by the walk alone.
-Result Converted(std::span<const std::string_view> pieces, Breaks breaks, bool table) {
+Result Operate(const Operation& operation, std::span<const std::string_view> pieces, bool table) {
     Result result;
+    walk::ConvertState converting;
+    walk::CleanState cleaning;
     const std::uint64_t handedBefore = pairs::BlocksHandedToTheWalk();
     for (const std::string_view piece : pieces) {
         // The room the table asks for, and a guard past it that must stay as it is.
@@ -39,23 +70,32 @@ Result Converted(std::span<const std::string_view> pieces, Breaks breaks, bool t
         const Byte* const end = p + piece.size();
         auto* const begin = reinterpret_cast<Byte*>(out.data());
         Byte* o = begin;
-        if (table) o = pairs::Convert(p, end, o, result.state, breaks);
-        o = walk::Convert(p, end, o, result.state, breaks);
+        const Operation& op = operation;
+        if (op.clean) {
+            if (table) o = pairs::MapBlanks(p, end, o, op.lineBreak, op.letters, cleaning, op.breaks);
+            o = walk::MapBlanks(p, end, o, op.lineBreak, op.letters, cleaning, op.breaks);
+        } else {
+            if (table) o = pairs::Convert(p, end, o, converting, op.breaks);
+            o = walk::Convert(p, end, o, converting, op.breaks);
+        }
         result.text.append(out.data(), static_cast<std::size_t>(o - begin));
         EXPECT_EQ(out.substr(room), guard) << "written past the room";
     }
+    result.state = operation.clean
+                       ? "before " + std::to_string(int(cleaning.before)) + (cleaning.afterCr ? ", after a CR" : "") +
+                             (cleaning.illFormed ? ", ill-formed" : "")
+                       : std::string(converting.afterLetter ? "after a letter" : "") +
+                             (converting.afterCr ? ", after a CR" : "") + (converting.illFormed ? ", ill-formed" : "");
     result.handedToTheWalk = pairs::BlocksHandedToTheWalk() - handedBefore;
     return result;
 }
 
 void ExpectSameAsTheWalk(std::span<const std::string_view> pieces, const std::string& what) {
-    for (const Breaks breaks : {Breaks::Fold, Breaks::AsTheyAre}) {
-        const Result table = Converted(pieces, breaks, true), walked = Converted(pieces, breaks, false);
-        const std::string where = what + (breaks == Breaks::Fold ? ", folding" : "");
+    for (const Operation& operation : Operations()) {
+        const Result table = Operate(operation, pieces, true), walked = Operate(operation, pieces, false);
+        const std::string where = what + ", " + operation.Name();
         ASSERT_EQ(table.text, walked.text) << where;
-        EXPECT_EQ(table.state.afterLetter, walked.state.afterLetter) << where;
-        EXPECT_EQ(table.state.afterCr, walked.state.afterCr) << where;
-        EXPECT_EQ(table.state.illFormed, walked.state.illFormed) << where;
+        EXPECT_EQ(table.state, walked.state) << where;
     }
 }
 
@@ -109,6 +149,9 @@ const std::string_view Fragments[] = {
     "α\u0301",
     "ᾶ\u0313\u0345",
     "α\u1DC0\u0301",
+    "\n\u0301",
+    "\r\u0301",
+    "\r\n\u0301",
     "α\u05B4\u0301",
     "α\u0483\u0301",
     " \u0301",
@@ -204,28 +247,31 @@ TEST(BytePairs, RandomTextsInPieces) {
 TEST(BytePairs, TakesGreekByItselfAndHandsOnOnlyWhatItMust) {
     std::string crLf;
     for (const char c : Greek(4 * pairs::ShortestText)) crLf.append(c == '\n' ? "\r\n" : std::string(1, c));
-    for (const std::string& text : {Greek(4 * pairs::ShortestText), crLf}) {
-        for (const Breaks breaks : {Breaks::Fold, Breaks::AsTheyAre}) {
-            const std::string_view whole = text;
-            EXPECT_EQ(Converted(std::span(&whole, 1), breaks, true).handedToTheWalk, 0U);
-        }
-    }
     const std::string greek = Greek(pairs::ShortestText);
     const std::string twoMarks = Join({greek, "α\u0301", greek, "ω\u0342", greek});
-    const std::string_view marked = twoMarks;
-    const std::uint64_t handed = Converted(std::span(&marked, 1), Breaks::Fold, true).handedToTheWalk;
-    EXPECT_GE(handed, 2U);
-    EXPECT_LE(handed, 4U);  // each mark's block, and the next when the walk ends past it
+    for (const Operation& operation : Operations()) {
+        for (const std::string& text : {Greek(4 * pairs::ShortestText), crLf}) {
+            const std::string_view whole = text;
+            EXPECT_EQ(Operate(operation, std::span(&whole, 1), true).handedToTheWalk, 0U) << operation.Name();
+        }
+        const std::string_view marked = twoMarks;
+        const std::uint64_t handed = Operate(operation, std::span(&marked, 1), true).handedToTheWalk;
+        EXPECT_GE(handed, 2U) << operation.Name();
+        EXPECT_LE(handed, 4U) << operation.Name();  // each mark's block, and the next when the walk ends past it
+    }
 }
 
 // Texts too short for the table are the walk's alone.
 TEST(BytePairs, LeavesShortTextsToTheWalk) {
     const std::string text = Greek(100).substr(0, 100);
-    walk::ConvertState state;
-    const auto* p = reinterpret_cast<const Byte*>(text.data());
-    const Byte* const start = p;
+    const auto* const start = reinterpret_cast<const Byte*>(text.data());
     Byte out[200];
-    EXPECT_EQ(pairs::Convert(p, p + text.size(), out, state, Breaks::Fold), out);
+    walk::ConvertState converting;
+    const Byte* p = start;
+    EXPECT_EQ(pairs::Convert(p, p + text.size(), out, converting, Breaks::Fold), out);
+    EXPECT_EQ(p, start);
+    walk::CleanState cleaning;
+    EXPECT_EQ(pairs::MapBlanks(p, p + text.size(), out, '\n', walk::Letters::AsTheyAre, cleaning, Breaks::Fold), out);
     EXPECT_EQ(p, start);
 }
 

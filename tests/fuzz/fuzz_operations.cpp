@@ -8,8 +8,8 @@
 //   (the text as it is, in NFD and in NFC);
 // - every path the processor has meets all of this (each input runs on one of them, by its
 //   length) and gives what the plain path gives;
-// - the plain path's table, on the input over and over (long enough for it), gives what the
-//   walk gives, and leaves the walk's state as the walk does;
+// - the plain path's tables (Convert and the first half of Clean), on the input over and over
+//   (long enough for them), give what the walks give, and leave the walks' state as they do;
 // - velmora-cli's streaming path, in reads of sizes drawn from the input, gives what the
 //   whole-text operations give, finds the same first ill-formed byte, and its first operation
 //   takes a piece for UTF-8 exactly when it is.
@@ -104,19 +104,31 @@ std::string Streamed(std::string_view raw, unsigned seed, std::optional<std::uin
     return result;
 }
 
-// Convert of `text` by the plain path's table and then the walk, or by the walk alone.
-std::string ConvertedByWalks(std::string_view text, velmora::walk::Breaks breaks, bool table,
-                             velmora::walk::ConvertState& state) {
+// Convert (`lineBreak` 0) or the first half of Clean (keeping `lineBreak`; capitals or not) of
+// `text`, by the plain path's table and then the walk, or by the walk alone; with the walk's
+// state at the end.
+std::string ByWalks(std::string_view text, velmora::walk::Breaks breaks, char lineBreak, bool capitals, bool table) {
     using velmora::walk::Byte;
     std::string out(text.size() + 64, '\0');
     const auto* p = reinterpret_cast<const Byte*>(text.data());
     const Byte* const end = p + text.size();
     auto* const begin = reinterpret_cast<Byte*>(out.data());
     Byte* o = begin;
-    if (table) o = velmora::pairs::Convert(p, end, o, state, breaks);
-    o = velmora::walk::Convert(p, end, o, state, breaks);
+    std::string state;
+    if (lineBreak == 0) {
+        velmora::walk::ConvertState converting;
+        if (table) o = velmora::pairs::Convert(p, end, o, converting, breaks);
+        o = velmora::walk::Convert(p, end, o, converting, breaks);
+        state = {char(converting.afterLetter), char(converting.afterCr), char(converting.illFormed)};
+    } else {
+        const auto letters = capitals ? velmora::walk::Letters::Capitals : velmora::walk::Letters::AsTheyAre;
+        velmora::walk::CleanState cleaning;
+        if (table) o = velmora::pairs::MapBlanks(p, end, o, Byte(lineBreak), letters, cleaning, breaks);
+        o = velmora::walk::MapBlanks(p, end, o, Byte(lineBreak), letters, cleaning, breaks);
+        state = {char(cleaning.before), char(cleaning.afterCr), char(cleaning.illFormed)};
+    }
     out.resize(static_cast<std::size_t>(o - begin));
-    return out;
+    return out + state;
 }
 
 }  // namespace
@@ -137,13 +149,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size) {
         std::string longer;
         while (longer.size() < velmora::pairs::ShortestText + 128) longer += raw;
+        // One operation of the five, each way of breaking lines, by the input's length.
+        const char lineBreak = "\0\n\r"[size % 3];
+        const bool capitals = size / 3 % 2;
         for (const auto breaks : {velmora::walk::Breaks::Fold, velmora::walk::Breaks::AsTheyAre}) {
-            velmora::walk::ConvertState byTable, walked;
-            Require(ConvertedByWalks(longer, breaks, true, byTable) == ConvertedByWalks(longer, breaks, false, walked),
-                    "the table gives what the walk gives");
-            Require(byTable.afterLetter == walked.afterLetter && byTable.afterCr == walked.afterCr &&
-                        byTable.illFormed == walked.illFormed,
-                    "the table leaves the walk's state");
+            Require(ByWalks(longer, breaks, lineBreak, capitals, true) ==
+                        ByWalks(longer, breaks, lineBreak, capitals, false),
+                    "the table gives what the walk gives, and leaves its state");
         }
     }
     const std::string valid = velmora::ToValidUtf8(raw);
