@@ -214,7 +214,7 @@ Byte* Convert(const Byte*& p, const Byte* end, Byte* o, walk::ConvertState& stat
         [&](const Byte* from, const Byte* to, Byte* out) { return walk::Convert(from, to, out, state, breaks); },
         [&](const Byte* at) {
             state.afterLetter = FindLetter(CharacterBefore(at)) != 0;
-            state.afterCr = fold && at[-1] == '\r';
+            if (fold) state.afterCr = at[-1] == '\r';
         });
 }
 
@@ -238,7 +238,7 @@ Byte* MapBlanks(const Byte*& p, const Byte* end, Byte* o, Byte lineBreak, walk::
             state.before = FindLetter(before)       ? walk::Before::Letter
                            : before[0] == lineBreak ? afterBreak
                                                     : walk::Before::Blank;
-            state.afterCr = fold && at[-1] == '\r';
+            if (fold) state.afterCr = at[-1] == '\r';
         });
 }
 

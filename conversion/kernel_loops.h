@@ -100,7 +100,8 @@ Byte* ConvertBlocks(const Byte*& from, const Byte* end, Byte* o, const typename 
         }
         if (Folding && f.cr) out = Isa::WhereEqual(out, c.cr, c.lf, out);  // (letters are no CRs)
         o = Isa::Write(out, keep, o);
-        after = Bit(ends | dropped, taken - 1), afterCr = Bit(f.cr, taken - 1);
+        after = Bit(ends | dropped, taken - 1);
+        if (Folding) afterCr = Bit(f.cr, taken - 1);
         p += taken;
     }
     from = p;
@@ -156,7 +157,7 @@ Byte* MapBlanksBlocks(const Byte*& from, const Byte* end, Byte* o, const typenam
         o = Isa::Write(out, keep, o);
         const int last = taken - 1;
         b = Bit(stays, last) ? Before::Letter : Bit(isBreak, last) && crBreaks ? Before::Nothing : Before::Blank;
-        afterCr = Bit(f.cr, last);
+        if (Folding) afterCr = Bit(f.cr, last);
         p += taken;
     }
     from = p;

@@ -119,7 +119,7 @@ Byte* ConvertWalk(const Byte* p, const Byte* end, Byte* o, ConvertState& state) 
                 p, end, o, afterCr, [](std::uint64_t w) { return w; }, [](Byte c) { return c; });
             continue;
         }
-        afterCr = false;
+        if (Fold) afterCr = false;
         if ((lead & 0xFE) == 0xCE && end - p >= 2 && IsContinuation(p[1])) {
             const Byte capital = Tables.twoByte[((lead & 1) << 6) | (p[1] & 0x3F)];
             o[0] = capital ? 0xCE : lead;
@@ -205,7 +205,7 @@ Byte* MapBlanksWalk(const Byte* p, const Byte* end, Byte* o, Byte lineBreak, Cle
             b = p[-1] == lineBreak || (Fold && p[-1] == '\r') ? afterBreak : Before::Blank;
             continue;
         }
-        afterCr = false;
+        if (Fold) afterCr = false;
         if ((lead & 0xFE) == 0xCE && end - p >= 2 && IsContinuation(p[1])) {
             letterOrBlank(2, Tables.twoByte[((lead & 1) << 6) | (p[1] & 0x3F)]);
         } else if (lead == 0xE1 && end - p >= 3 && (p[1] & 0xFC) == 0xBC && IsContinuation(p[2])) {

@@ -32,7 +32,8 @@ enum class Breaks : std::uint8_t { AsTheyAre, Fold };
 struct ConvertState {
     bool afterLetter = false;  // the last character that attached to nothing was a letter, and only
                                // attaching characters followed it
-    bool afterCr = false;      // folding: the last byte was a CR, written as an LF
+    bool afterCr = false;      // folding: the last byte was a CR, written as an LF (a walk that does
+                               // not fold leaves it as it is)
     bool illFormed = false;    // a part that is not UTF-8 has been met
 };
 Byte* Convert(const Byte* p, const Byte* end, Byte* o, ConvertState& state, Breaks breaks);

@@ -56,10 +56,12 @@ struct Result {
 
 // `operation` on `pieces` in turn, as the plain path does it (the table, then the walk for the
 // rest of each piece), or by the walk alone.
-Result Operate(const Operation& operation, std::span<const std::string_view> pieces, bool table) {
+// `afterLetterAndCr`: the state as after a letter and a CR, else as at the start of a text.
+Result Operate(const Operation& operation, std::span<const std::string_view> pieces, bool table,
+               bool afterLetterAndCr = false) {
     Result result;
-    walk::ConvertState converting;
-    walk::CleanState cleaning;
+    walk::ConvertState converting{afterLetterAndCr, afterLetterAndCr};
+    walk::CleanState cleaning{afterLetterAndCr ? walk::Before::Letter : walk::Before::Nothing, afterLetterAndCr};
     const std::uint64_t handedBefore = pairs::BlocksHandedToTheWalk();
     for (const std::string_view piece : pieces) {
         // The room the table asks for, and a guard past it that must stay as it is.
@@ -90,9 +92,11 @@ Result Operate(const Operation& operation, std::span<const std::string_view> pie
     return result;
 }
 
-void ExpectSameAsTheWalk(std::span<const std::string_view> pieces, const std::string& what) {
+void ExpectSameAsTheWalk(std::span<const std::string_view> pieces, const std::string& what,
+                         bool afterLetterAndCr = false) {
     for (const Operation& operation : Operations()) {
-        const Result table = Operate(operation, pieces, true), walked = Operate(operation, pieces, false);
+        const Result table = Operate(operation, pieces, true, afterLetterAndCr),
+                     walked = Operate(operation, pieces, false, afterLetterAndCr);
         const std::string where = what + ", " + operation.Name();
         ASSERT_EQ(table.text, walked.text) << where;
         EXPECT_EQ(table.state, walked.state) << where;
@@ -238,7 +242,8 @@ TEST(BytePairs, RandomTextsInPieces) {
             pieces.push_back(rest.substr(0, cut));
             rest.remove_prefix(cut);
         }
-        ASSERT_NO_FATAL_FAILURE(ExpectSameAsTheWalk(pieces, "round " + std::to_string(round)));
+        // Every other text starts as if after a letter and a CR (a piece of a longer text).
+        ASSERT_NO_FATAL_FAILURE(ExpectSameAsTheWalk(pieces, "round " + std::to_string(round), round % 2));
     }
 }
 
