@@ -109,7 +109,7 @@ std::string Streamed(std::string_view raw, unsigned seed, std::optional<std::uin
 // state at the end.
 std::string ByWalks(std::string_view text, velmora::walk::Breaks breaks, char lineBreak, bool capitals, bool table) {
     using velmora::walk::Byte;
-    std::string out(text.size() + 64, '\0');
+    std::string out(text.size() + 4, '\0');  // the room the tables ask for: the sanitizer sees past it
     const auto* p = reinterpret_cast<const Byte*>(text.data());
     const Byte* const end = p + text.size();
     auto* const begin = reinterpret_cast<Byte*>(out.data());
