@@ -95,12 +95,8 @@ std::unique_ptr<const Table> MakeTable(const Writes& writes) {
 const Table& TableFor(const Writes& writes) {
     static std::once_flag made[8];
     static std::unique_ptr<const Table> tables[8];
-    const int which = !writes.blanks ? writes.fold
-                                     : 2 +
-                                           2 * (writes.fold                ? 0
-                                                : writes.lineBreak == '\r' ? 1
-                                                                           : 2) +
-                                           writes.capitals;
+    const int breaks = writes.fold ? 0 : writes.lineBreak == '\r' ? 1 : 2;
+    const int which = writes.blanks ? 2 + 2 * breaks + writes.capitals : writes.fold;
     std::call_once(made[which], [&] { tables[which] = MakeTable(writes); });
     return *tables[which];
 }
@@ -222,7 +218,8 @@ Byte* MapBlanks(const Byte*& p, const Byte* end, Byte* o, Byte lineBreak, walk::
                 walk::CleanState& state, walk::Breaks breaks) {
     if (static_cast<std::size_t>(end - p) < ShortestText) return o;
     const bool fold = breaks == walk::Breaks::Fold;
-    if (fold) lineBreak = '\n';  // as the walk takes it
+    if (fold) lineBreak = '\n';                            // as the walk takes it
+    if (lineBreak != '\n' && lineBreak != '\r') return o;  // (the tables keep one or the other)
     const bool capitals = letters == walk::Letters::Capitals;
     // After a line break the walk stands at Nothing when it keeps CRs; after an LF, which Clean
     // follows with a space of its own, at Blank.
