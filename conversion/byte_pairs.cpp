@@ -35,8 +35,6 @@ constexpr std::size_t Index(Byte before, Byte byte) {
     return Little ? (std::size_t{byte} << 8 | before) : (std::size_t{before} << 8 | byte);
 }
 
-inline bool IsContinuation(Byte b) { return (b & 0xC0) == 0x80; }
-
 using Table = std::array<std::uint32_t, 1 << 16>;
 
 // What an operation writes for each character that the table takes.

@@ -19,7 +19,7 @@ TextBuffer Whole(TextStage&& stage, std::string_view text) {
     result.Reserve(text.size() + text.size() / 8 + 64);  // Clean may add an LF after each CR
     while (!text.empty()) {
         std::size_t cut = std::min(text.size(), PieceSize);
-        while (cut < text.size() && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) ++cut;
+        while (cut < text.size() && IsContinuation(static_cast<unsigned char>(text[cut]))) ++cut;
         stage.Feed(text.substr(0, cut), result);
         text.remove_prefix(cut);
     }

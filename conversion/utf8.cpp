@@ -15,8 +15,6 @@ namespace {
 
 inline unsigned char Byte(std::string_view text, std::size_t i) { return static_cast<unsigned char>(text[i]); }
 
-inline bool IsContinuation(unsigned char b) { return (b & 0xC0) == 0x80; }
-
 // True when the eight bytes at `p` are all ASCII.
 inline bool AllAscii8(const char* p) {
     std::uint64_t word;

@@ -31,6 +31,9 @@ constexpr int EncodeUtf8(char32_t c, char* out) {
     return 4;
 }
 
+// Whether `b` continues a sequence (10xxxxxx) rather than starting one.
+constexpr bool IsContinuation(unsigned char b) { return (b & 0xC0) == 0x80; }
+
 // Length of the sequence that the lead byte `lead` announces (1 for ASCII and for bytes
 // that cannot lead a sequence).
 constexpr std::size_t Utf8Length(unsigned char lead) {
@@ -42,7 +45,7 @@ constexpr std::size_t Utf8Length(unsigned char lead) {
 constexpr std::size_t WholeCharacters(std::string_view data) {
     for (std::size_t back = 1; back <= 4 && back <= data.size(); ++back) {
         const auto b = static_cast<unsigned char>(data[data.size() - back]);
-        if ((b & 0xC0) != 0x80) return Utf8Length(b) > back ? data.size() - back : data.size();
+        if (!IsContinuation(b)) return Utf8Length(b) > back ? data.size() - back : data.size();
     }
     return data.size();
 }

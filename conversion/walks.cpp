@@ -26,8 +26,6 @@ inline void Store8(Byte* o, std::uint64_t word) { std::memcpy(o, &word, 8); }
 // 0x80 in each byte of `word` that is zero, 0 in the others (exact: no carries between bytes).
 inline std::uint64_t ZeroBytes(std::uint64_t word) { return ~(((word & Low7) + Low7) | word | Low7); }
 
-inline bool IsContinuation(Byte b) { return (b & 0xC0) == 0x80; }
-
 // A combining diacritical mark, U+0300 … U+036F: CC 80 … CD AF.
 inline bool IsDiacritic(const Byte* p, const Byte* end) {
     return (p[0] & 0xFE) == 0xCC && end - p >= 2 && IsContinuation(p[1]) && (p[0] == 0xCC || p[1] < 0xB0);

@@ -72,13 +72,13 @@ Result Operate(const Operation& operation, std::span<const std::string_view> pie
         const Byte* const end = p + piece.size();
         auto* const begin = reinterpret_cast<Byte*>(out.data());
         Byte* o = begin;
-        const Operation& op = operation;
-        if (op.clean) {
-            if (table) o = pairs::MapBlanks(p, end, o, op.lineBreak, op.letters, cleaning, op.breaks);
-            o = walk::MapBlanks(p, end, o, op.lineBreak, op.letters, cleaning, op.breaks);
+        if (operation.clean) {
+            if (table)
+                o = pairs::MapBlanks(p, end, o, operation.lineBreak, operation.letters, cleaning, operation.breaks);
+            o = walk::MapBlanks(p, end, o, operation.lineBreak, operation.letters, cleaning, operation.breaks);
         } else {
-            if (table) o = pairs::Convert(p, end, o, converting, op.breaks);
-            o = walk::Convert(p, end, o, converting, op.breaks);
+            if (table) o = pairs::Convert(p, end, o, converting, operation.breaks);
+            o = walk::Convert(p, end, o, converting, operation.breaks);
         }
         result.text.append(out.data(), static_cast<std::size_t>(o - begin));
         EXPECT_EQ(out.substr(room), guard) << "written past the room";
