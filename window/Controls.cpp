@@ -681,6 +681,18 @@ void TMemo::ReplaceSelection(std::string_view replacement) {
 // ---- Keys and the context menu
 
 bool TMemo::event(QEvent* event) {
+    // Tab types a tab into the area; Ctrl+Tab and Ctrl+Shift+Tab move the focus on and back.
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const auto modifiers = key->modifiers() & ~Qt::KeypadModifier;
+        if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) &&
+            (modifiers == Qt::ControlModifier || modifiers == (Qt::ControlModifier | Qt::ShiftModifier))) {
+            // QPlainTextEdit's own keeps the focus in an area that takes Tab.
+            QWidget::focusNextPrevChild(key->key() == Qt::Key_Tab && !(modifiers & Qt::ShiftModifier));
+            event->accept();
+            return true;
+        }
+    }
     // Undo and Redo are the area's own while it has the focus, before any shortcut of the window.
     if (event->type() == QEvent::ShortcutOverride) {
         const auto* key = static_cast<QKeyEvent*>(event);

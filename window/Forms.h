@@ -2,6 +2,7 @@
 // clipboard and the message dialog.
 #pragma once
 
+#include <QMargins>
 #include <QPoint>
 #include <QRect>
 #include <QStringList>
@@ -12,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class QApplication;
 
@@ -27,6 +29,12 @@ int FontHeight(int height, double to, double from);
 // (a screen without its panels and task bars); otherwise moved left and up just enough to
 // fit, but never past the top-left corner of `available`.
 QPoint PlaceOnScreen(const QRect& frame, const QRect& available);
+
+// The density at which a window designed for `designPPI` pixels per inch, with a client area
+// of `designClient` there and a frame of `frame` around it, fits in `available`: `wanted`
+// where the window fits at `wanted`; otherwise the largest density below it at which it does,
+// so that every control stays on the screen when large text makes the window too big for it.
+double FitDensity(double wanted, double designPPI, QSize designClient, QMargins frame, QSize available);
 
 // A window made from a stored description (a Qt Designer form) whose positions, sizes and
 // font heights are design values for `designTimePPI` pixels per inch, the widgets with a
@@ -45,6 +53,9 @@ public:
     void ScaleTo(double pixelsPerInch);
     // Scales to the density of the monitor nearest to the window, when it differs.
     void ScaleToMonitor();
+    // Where the window at the density of its monitor would not fit the screen beside its
+    // panels and task bars, frame included, scales it down just enough to fit (FitDensity).
+    void FitToScreen();
 
     // Puts the frame's top-left corner at `topLeft`; once the window shows, and as long as the
     // window manager is still framing it, it is kept on its screen (PlaceOnScreen).
@@ -64,19 +75,36 @@ private:
     QList<QWidget*> WidgetsWithOwnFont();
 
     double pixelsPerInch_ = 96;
+    double monitorPixelsPerInch_ = 0;  // the density asked for, before fitting; 0 until scaled to a monitor
+    double designPixelsPerInch_ = 96;
+    QSize designClient_;  // the client area at the design density
+    struct Placed {
+        QWidget* control;
+        QRect geometry;  // at the design density
+    };
+    QList<Placed> design_;
     bool shown_ = false;
 };
 
 // The program's one application object: Qt's application, and the main window it owns.
 class TApplication {
 public:
-    TApplication();
+    // `qtArguments`: Qt's own options from the command line (see CommandLine), handed to Qt.
+    explicit TApplication(const QStringList& qtArguments = {});
     ~TApplication();  // destroys the main window, then shuts Qt down
 
     // What the command line asks for before the window opens: nothing (nullopt: go on), or
     // --help and --version (their text in `out`, 0), or a wrong command line (the error in
-    // `error`, 2). `arguments` begins with the program's name.
-    static std::optional<int> CommandLine(const QStringList& arguments, std::string& out, std::string& error);
+    // `error`, 2). `arguments` begins with the program's name. Qt's own options (-style
+    // Fusion, -stylesheet FILE, -platform NAME, -reverse and the rest that QApplication
+    // takes) go to `qtArguments`, after the program's name, for the application object.
+    static std::optional<int> CommandLine(const QStringList& arguments, std::string& out, std::string& error,
+                                          QStringList* qtArguments = nullptr);
+
+    // Loads the catalogues of the user's language (the system's UI languages, in order):
+    // the program's own, built into it, and Qt's where one is installed. Needs an
+    // application object; the first call does it, later ones nothing.
+    static void LoadTranslations();
 
     // Reads the screens and loads the program icon.
     void Initialize();
@@ -108,6 +136,10 @@ public:
     bool Scaled = false;
 
 private:
+    // Qt keeps a reference to the arguments for as long as the application lives.
+    QList<QByteArray> argumentBytes_;
+    std::vector<char*> argumentPointers_;
+    int argumentCount_ = 0;
     std::unique_ptr<QApplication> qt_;
     std::unique_ptr<TForm> mainForm_;
 };

@@ -10,8 +10,9 @@ namespace Ui {
 class TForm1;
 }
 
-// The text of the help message: five lines, each ended but the last by a CR.
-extern const char* const HelpText;
+// The text of the help message, in the user's language: five lines, each ended but the last
+// by a CR.
+QString HelpText();
 
 class TForm1 : public TForm {
     Q_OBJECT
