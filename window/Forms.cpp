@@ -496,6 +496,8 @@ void TApplication::Terminate(int code) { QCoreApplication::exit(code); }
 
 QString TApplication::Title() { return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName(); }
 
+double TApplication::ScaleFactor() { return globalScaleFactor; }
+
 double TApplication::MonitorPixelsPerInch(QPoint point) {
     const QScreen* screen = QGuiApplication::screenAt(point);
     if (!screen) screen = QGuiApplication::primaryScreen();

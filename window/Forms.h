@@ -130,6 +130,10 @@ public:
     // The application's title: the executable's name without folder and extension.
     static QString Title();
 
+    // The factor that QT_SCALE_FACTOR asked for (1 where it is not set): part of every
+    // monitor's density, and of the size of the system's fonts.
+    static double ScaleFactor();
+
     // The density of the monitor nearest to `point`, in pixels per inch.
     static double MonitorPixelsPerInch(QPoint point);
 
