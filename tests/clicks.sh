@@ -3,7 +3,7 @@
 
 # The centre of a control designed at (left, top, width, height) for 120 pixels per inch.
 centre() {
-  awk -v l="$1" -v t="$2" -v w="$3" -v h="$4" -v r="$ppi" \
+  awk -v l="$1" -v t="$2" -v w="$3" -v h="$4" -v r="${click_ppi:-$ppi}" \
     'function s(v) { return int(v * r / 120 + 0.5) } BEGIN { print s(l) + int(s(w) / 2), s(t) + int(s(h) / 2) }'
 }
 

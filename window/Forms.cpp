@@ -162,6 +162,12 @@ void TForm::FitToScreen() {
     const double fitted = FitDensity(monitorPixelsPerInch_, designPixelsPerInch_, designClient_, frame,
                                      screen->availableGeometry().size());
     ScaleTo(fitted);
+    // A window manager that frames the window may still hand it the size it was first mapped
+    // with: the size goes with the density.
+    const double ratio = fitted / designPixelsPerInch_;
+    const QSize client(scaling::Coordinate(designClient_.width(), ratio),
+                       scaling::Coordinate(designClient_.height(), ratio));
+    if (size() != client) resize(client);
 }
 
 void TForm::showEvent(QShowEvent* event) {
@@ -177,6 +183,13 @@ void TForm::showEvent(QShowEvent* event) {
         KeepOnScreen();
         placing_ = true;
         QTimer::singleShot(1500, this, [this] {
+            if (monitorPixelsPerInch_ > 0 && pixelsPerInch_ != monitorPixelsPerInch_) {
+                // Fitted while the window manager was still framing the window, which may
+                // have left it at an earlier size without telling Qt: ask for the size again.
+                const QSize client = size();
+                resize(client + QSize(0, 1));
+                resize(client);
+            }
             KeepOnScreen();
             placing_ = false;
         });
