@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "window/Clipboard.h"
 #include "window/Controls.h"
 #include "window/Forms.h"
 
