@@ -23,8 +23,8 @@ for url in $images; do
   [ -f "$screenshots/$(basename "$url")" ] || fail "screenshot $(basename "$url") is not in $screenshots"
 done
 
-release=$(grep -m1 -o '<release [^>]*>' "$metainfo")
-[ "$release" = "<release version=\"$version\" date=\"$date\"/>" ] || fail "the newest release is $release, not $version of $date"
+release=$(grep -m1 -o '<release [^>]*>' "$metainfo" | sed 's:/>$:>:')
+[ "$release" = "<release version=\"$version\" date=\"$date\">" ] || fail "the newest release is $release, not $version of $date"
 
 [ "$status" = 0 ] && echo "metainfo and desktop file: valid, one id ($id)"
 exit "$status"
