@@ -111,7 +111,9 @@ done
 source tests/clicks.sh
 
 # run_window NAME COMMAND...: COMMAND starts velmora.exe; its window must appear (a
-# screenshot NAME.png is taken), and a click on Quit must end it with exit code 0.
+# screenshot NAME.png is taken), and a click on Quit must end it with exit code 0. When
+# COMMAND is `wine start` (which does not wait for a program started from a shortcut,
+# even with /wait), every Wine process must end instead.
 run_window() {
   local name=$1
   shift
@@ -127,7 +129,12 @@ run_window() {
   sleep 0.5
   import -window root "$screenshots/$name.png"
   click Quit 508 657 149 38
-  expect_quit 10
+  if [ "$2" = start ]; then
+    timeout 10 wineserver -w || fail "$name: still running 10 s after Quit"
+    wait "$program" || fail "$name: wine start ended with $?"
+  else
+    expect_quit 10
+  fi
   echo "$name: the window opened, Quit ended it"
 }
 
@@ -145,6 +152,10 @@ zipinfo -T "$first/velmora-$version-windows-x86_64.zip" | awk '/^[-d]/ { print $
 [ "$(cat "$folder/zip-times")" = "$(date -u -d "@$((epoch / 2 * 2))" +%Y%m%d.%H%M%S)" ] ||
   fail "the zip's entries are not all at the commit's time: $(cat "$folder/zip-times")"
 zipped=$unpacked/velmora-$version
+# The README and the licence, with Windows' line breaks.
+head -n 1 "$zipped/README.txt" | grep -qx $'# Velmora\r' || fail "README.txt is not the README with CR LF line breaks"
+grep -q $'^Velmora is free to use, copy and share, without warranty.\r$' "$zipped/LICENSE.txt" ||
+  fail "LICENSE.txt does not hold the licence: $(cat "$zipped/LICENSE.txt")"
 run_window zip-velmora-exe wine "$zipped/velmora.exe"
 cases=(
   '--convert|Ἐν ἀρχῇ ἦν ὁ λόγος,\nκαὶ ὁ λόγος ἦν πρὸς τὸν θεόν.\n|ΕΝ ΑΡΧΗ ΗΝ Ο ΛΟΓΟΣ,\nΚΑΙ Ο ΛΟΓΟΣ ΗΝ ΠΡΟΣ ΤΟΝ ΘΕΟΝ.\n'
@@ -166,9 +177,12 @@ echo "-- the installer"
 setup=$first/velmora-$version-windows-x86_64-setup.exe
 resources=$(x86_64-w64-mingw32-windres -i "$setup" -O rc) || true
 for want in "PRODUCTVERSION ${version//./, }, 0" "VALUE \"ProductVersion\", \"$version\"" 'VALUE "ProductName", "Velmora"' \
-  '"The Velmora developers"' 'requestedExecutionLevel level=""asInvoker""' ' 14 /\* RT_GROUP_ICON \*/'; do
+  '"The Velmora developers"' '103 14 /\* RT_GROUP_ICON \*/' 'Has 6 elements'; do
   grep -q -- "$want" <<< "$resources" || fail "the installer's resources lack $want"
 done
+# No administrator rights asked for (the manifest), and the 64-bit stubs.
+grep -qaF '<requestedExecutionLevel level="asInvoker"' "$setup" || fail "the installer asks for more than the user's rights"
+file "$setup" | grep -q 'PE32+ executable (GUI) x86-64' || fail "the installer is not a 64-bit program: $(file "$setup")"
 user=$(id -un)
 local_programs=$WINEPREFIX/drive_c/users/$user/AppData/Local/Programs
 installed=$local_programs/Velmora
@@ -179,6 +193,29 @@ if [ -e "$installed" ] || [ -e "$shortcut" ]; then
   rm -rf "$installed" "$shortcut"
   wine reg delete "$key" /f > /dev/null 2>&1 || true
 fi
+# The pages a user walks through: welcome, licence and folder (each in a screenshot), Next
+# and I Agree pressed with Enter; then the installer is stopped, and nothing is installed.
+wine "$setup" > /dev/null 2>&1 &
+pages=$!
+page=''
+for _ in $(seq 150); do
+  page=$(xdotool search --onlyvisible --name '^Velmora Setup$' 2> /dev/null | head -1) || true
+  [ -n "$page" ] && break
+  sleep 0.2
+done
+if [ -z "$page" ]; then
+  fail "the installer shows no window"
+else
+  for name in welcome licence folder; do
+    sleep 1
+    import -window root "$screenshots/setup-$name.png"
+    [ "$name" = folder ] || xdotool key Return
+  done
+fi
+wineserver -k 2> /dev/null || true
+wait "$pages" 2> /dev/null || true
+[ ! -e "$installed" ] || fail "stopped on the folder page, the installer left $installed"
+
 status=0
 wine "$setup" /S || status=$?
 wineserver -w
@@ -210,7 +247,7 @@ files_kb=$(du -sk "$installed" | cut -f1)
 echo "installed: the files, the shortcut, the entry (EstimatedSize $size_kb KB)"
 
 # From the Start menu, as a user starts it.
-run_window installed-velmora-exe wine start /wait /unix "$shortcut"
+run_window installed-velmora-exe wine start /unix "$shortcut"
 
 echo "-- the uninstaller, as Settings runs it"
 status=0
@@ -221,7 +258,7 @@ wineserver -w
 [ ! -e "$installed" ] || fail "left behind: $(cd "$local_programs" && find Velmora | tr '\n' ' ')"
 [ ! -e "$shortcut" ] || fail "the shortcut is left behind"
 if wine reg query "$key" > /dev/null 2>&1; then fail "the key $key is left behind"; fi
-echo "uninstalled: nothing of it left"
+[ "$failures" = 0 ] && echo "uninstalled: nothing of it left"
 wineserver -k 2> /dev/null || true
 kill "$server" 2> /dev/null || true
 wait "$server" 2> /dev/null || true
