@@ -272,7 +272,9 @@ got=$(tar -tzf "$tarball" | grep -v '/$' | sort)
 empty=$(mktemp -d)
 tar -xzf "$tarball" -C "$empty"
 started=$SECONDS
-# The README's first command builds the program and starts it; here it is built, not started.
+# The README's first command builds the program and starts it; here it is built, not started
+# (through ccache where there is one, paths taken from the folder: quicker when run again).
+command -v ccache > /dev/null && export CMAKE_CXX_COMPILER_LAUNCHER=ccache CCACHE_BASEDIR=$empty CCACHE_NOHASHDIR=1
 if (cd "$empty/velmora-$version" && scripts/setup && cmake --build build --target velmora velmora-cli) > "$folder/source.log" 2>&1; then
   got=$(printf 'ὁ λόγος' | "$empty/velmora-$version/build/cli/velmora-cli")
   [ "$got" = 'Ο ΛΟΓΟΣ' ] || fail "the velmora-cli built from the source archive gives $got"
