@@ -72,6 +72,29 @@ echo "-- SHA256SUMS"
   fail "SHA256SUMS does not list every download: $(cat "$first/SHA256SUMS")"
 (cd "$first" && sha256sum --strict -c SHA256SUMS) || fail "sha256sum -c SHA256SUMS"
 
+echo "-- nothing of the machine that built them: no build folder in a program, no link time"
+tree=$(mktemp -d)
+dpkg-deb -x "$first/velmora_${version}_amd64.deb" "$tree/deb"
+unzip -q "$first/velmora-$version-windows-x86_64.zip" -d "$tree/zip"
+work=${VELMORA_RELEASE_WORK:-/tmp/velmora-release}
+for program in "$tree"/deb/usr/bin/* "$tree"/zip/*/*.exe; do
+  if grep -qaF -e "$work" -e "$root" "$program"; then fail "$(basename "$program") holds the path $work or $root"; fi
+done
+# (The installer's header keeps the time NSIS's stub was built at, the same on every run.)
+for program in "$tree"/zip/*/*.exe; do
+  stamp=$(x86_64-w64-mingw32-objdump -p "$program" | grep -m1 -P '^Time/Date\t' | cut -f3-)
+  [ "$stamp" = "Thu Jan  1 00:00:00 1970" ] || fail "$(basename "$program") carries the link time $stamp"
+done
+# The package's changelog and metadata carry this version, of its date.
+date=$(git show HEAD:CMakeLists.txt | sed -n 's/^set(VELMORA_RELEASE_DATE \(.*\))$/\1/p')
+[ "$(zcat "$tree/deb/usr/share/doc/velmora/changelog.gz" | head -n 1)" = "velmora ($version) unstable; urgency=medium" ] ||
+  fail "the changelog does not begin with $version"
+zcat "$tree/deb/usr/share/doc/velmora/changelog.gz" | grep -m1 '^ -- ' | grep -qF "$(date -u -d "$date" '+%d %b %Y')" ||
+  fail "the changelog's first entry is not of $date"
+grep -qF "<release version=\"$version\" date=\"$date\">" "$tree/deb/usr/share/metainfo/org.velmora.Velmora.metainfo.xml" ||
+  fail "the AppStream metadata do not carry $version of $date"
+rm -rf "$tree"
+
 echo "-- the Debian package"
 bash tests/package_test.sh "$first/velmora_${version}_amd64.deb" || fail "the Debian package"
 
