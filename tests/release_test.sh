@@ -82,14 +82,15 @@ for program in "$tree"/deb/usr/bin/* "$tree"/zip/*/*.exe; do
 done
 # (The installer's header keeps the time NSIS's stub was built at, the same on every run.)
 for program in "$tree"/zip/*/*.exe; do
-  stamp=$(x86_64-w64-mingw32-objdump -p "$program" | grep -m1 -P '^Time/Date\t' | cut -f3-)
+  stamp=$(x86_64-w64-mingw32-objdump -p "$program" | sed -n 's/^Time\/Date\t\t*//p')
   [ "$stamp" = "Thu Jan  1 00:00:00 1970" ] || fail "$(basename "$program") carries the link time $stamp"
 done
 # The package's changelog and metadata carry this version, of its date.
 date=$(git show HEAD:CMakeLists.txt | sed -n 's/^set(VELMORA_RELEASE_DATE \(.*\))$/\1/p')
-[ "$(zcat "$tree/deb/usr/share/doc/velmora/changelog.gz" | head -n 1)" = "velmora ($version) unstable; urgency=medium" ] ||
+changelog=$(zcat "$tree/deb/usr/share/doc/velmora/changelog.gz")
+[ "$(sed -n 1p <<< "$changelog")" = "velmora ($version) unstable; urgency=medium" ] ||
   fail "the changelog does not begin with $version"
-zcat "$tree/deb/usr/share/doc/velmora/changelog.gz" | grep -m1 '^ -- ' | grep -qF "$(date -u -d "$date" '+%d %b %Y')" ||
+[[ "$(sed -n '/^ -- /{p;q}' <<< "$changelog")" == *"$(date -u -d "$date" '+%d %b %Y')"* ]] ||
   fail "the changelog's first entry is not of $date"
 grep -qF "<release version=\"$version\" date=\"$date\">" "$tree/deb/usr/share/metainfo/org.velmora.Velmora.metainfo.xml" ||
   fail "the AppStream metadata do not carry $version of $date"
@@ -176,7 +177,7 @@ zipinfo -T "$first/velmora-$version-windows-x86_64.zip" | awk '/^[-d]/ { print $
   fail "the zip's entries are not all at the commit's time: $(cat "$folder/zip-times")"
 zipped=$unpacked/velmora-$version
 # The README and the licence, with Windows' line breaks.
-head -n 1 "$zipped/README.txt" | grep -qx $'# Velmora\r' || fail "README.txt is not the README with CR LF line breaks"
+[ "$(head -n 1 "$zipped/README.txt")" = $'# Velmora\r' ] || fail "README.txt is not the README with CR LF line breaks"
 grep -q $'^Velmora is free to use, copy and share, without warranty.\r$' "$zipped/LICENSE.txt" ||
   fail "LICENSE.txt does not hold the licence: $(cat "$zipped/LICENSE.txt")"
 run_window zip-velmora-exe wine "$zipped/velmora.exe"
