@@ -23,6 +23,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
+if ! git rev-parse --verify -q HEAD > /dev/null 2>&1; then
+  echo "not a git checkout (the source archive?): a release is made from a commit, so none is made here"
+  exit 0
+fi
 mkdir -p "$1"
 folder=$(realpath "$1")
 export LC_ALL=C.UTF-8
