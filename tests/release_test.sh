@@ -234,10 +234,26 @@ done
 if [ -z "$page" ]; then
   fail "the installer shows no window"
 else
+  # A click in the page's picture makes the installer the active window (there is no window
+  # manager to do so); Enter then presses the default button. Each page must differ from the
+  # one before.
+  previous=''
   for name in welcome licence folder; do
-    sleep 1
-    import -window root "$screenshots/setup-$name.png"
-    [ "$name" = folder ] || xdotool key Return
+    shot=$screenshots/setup-$name.png
+    for _ in $(seq 20); do
+      sleep 0.5
+      import -window root "$shot"
+      [ -z "$previous" ] && break
+      [ "$(compare -metric AE "$previous" "$shot" null: 2>&1 || true)" != 0 ] && break
+    done
+    [ -n "$previous" ] && [ "$(compare -metric AE "$previous" "$shot" null: 2>&1 || true)" = 0 ] &&
+      fail "the installer did not go on to its $name page"
+    previous=$shot
+    if [ "$name" != folder ]; then
+      xdotool mousemove --window "$page" 20 20 click 1
+      sleep 0.3
+      xdotool key Return
+    fi
   done
 fi
 wineserver -k 2> /dev/null || true
