@@ -6,7 +6,7 @@ clicks_ui="$(dirname "${BASH_SOURCE[0]}")/../window/Unit1.ui"
 
 # The geometry of control NAME as the window's description has it at 120 pixels per inch:
 # left, top, width, height.
-geometry() {
+control_geometry() {
   awk -v name="$1" '
     $0 ~ "<widget class=\"[A-Za-z]+\" name=\"" name "\">" { found = 1 }
     found && /<x>/ { gsub(/[^0-9]/, ""); x = $0 }
@@ -29,7 +29,7 @@ press() {
     *) name=$1 ;;
   esac
   local place
-  place=$(geometry "$name")
+  place=$(control_geometry "$name")
   [ -n "$place" ] || { echo "no control $name in $clicks_ui" >&2; return 1; }
   # shellcheck disable=SC2086
   click "$1" $place

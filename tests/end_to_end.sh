@@ -222,7 +222,7 @@ if [ -z "$window" ]; then
 else
   sleep 2
   ppi=120
-  read -r x y < <(centre $(geometry MemoAccented))
+  read -r x y < <(centre $(control_geometry MemoAccented))
   xdotool mousemove --window "$window" "$x" "$y" click 3
   sleep 0.5
   import -window root "$out/velmora-greek.png"
