@@ -1,0 +1,332 @@
+// The page: its buttons, the clipboard, files, the status line, undo and its two languages.
+// Every operation on a text runs in the core (velmora_web.cpp): the text is encoded straight
+// into the module's memory, and the result decoded once.
+
+var velmora = (function () {
+  'use strict';
+
+  // The window's Help text, then the page's own closing line.
+  var strings = {
+    en: {
+      title: 'Velmora',
+      input: 'Text with accents',
+      output: 'Capitals without accents',
+      paste: 'Paste', clear: 'Clear', convert: 'Convert', clean: 'Clean', spaces: 'Spaces',
+      copy: 'Copy', help: 'Help', open: 'Open', save: 'Save', ok: 'OK',
+      help_lines: [
+        'Convert = Convert accented Greek text to non-accented, uppercase Greek text.',
+        'Clean = remove punctuation and non-Greek text.',
+        'Spaces = replace multiple spaces with a single space.',
+        'Note: There are 300 upper and lower case Greek characters.',
+        'Velmora ' + VELMORA_VERSION + ' for the web: this one page is the whole program; it works offline ' +
+          'and sends nothing anywhere. Free to use, copy and share, without warranty. ' +
+          'Contact: velmora@example.org. Released ' + VELMORA_RELEASE_DATE + '.'
+      ],
+      done: '{what}: {size} in {time} s',
+      bytes: 'bytes', decimal: '.',
+      paste_refused: 'The browser does not let this page read the clipboard: press Ctrl+V (⌘V on a Mac) in the input area.',
+      copy_refused: 'The browser does not let this page write to the clipboard: the output is selected, press Ctrl+C (⌘C on a Mac).',
+      not_utf8: '{name}: invalid UTF-8 at byte {at}. The input is as it was.',
+      unreadable: '{name} could not be read. The input is as it was.',
+      undone: 'Undone.', redone: 'Redone.', nothing: 'Nothing to undo.',
+      drop: 'Drop a .txt file here'
+    },
+    el: {
+      title: 'Velmora',
+      input: 'Κείμενο με τόνους',
+      output: 'Κεφαλαία χωρίς τόνους',
+      paste: 'Επικόλληση', clear: 'Καθαρισμός', convert: 'Μετατροπή', clean: 'Καθάρισμα', spaces: 'Κενά',
+      copy: 'Αντιγραφή', help: 'Βοήθεια', open: 'Άνοιγμα', save: 'Αποθήκευση', ok: 'Εντάξει',
+      help_lines: [
+        'Μετατροπή = μετατρέπει ελληνικό κείμενο με τόνους σε κεφαλαία ελληνικά χωρίς τόνους.',
+        'Καθάρισμα = αφαιρεί τη στίξη και το μη ελληνικό κείμενο.',
+        'Κενά = αντικαθιστά τα πολλαπλά κενά με ένα μόνο κενό.',
+        'Σημείωση: Υπάρχουν 300 κεφαλαίοι και πεζοί ελληνικοί χαρακτήρες.',
+        'Velmora ' + VELMORA_VERSION + ' για τον περιηγητή: αυτή η μία σελίδα είναι όλο το πρόγραμμα· ' +
+          'λειτουργεί χωρίς σύνδεση και δεν στέλνει τίποτα πουθενά. Ελεύθερη χρήση, αντιγραφή και διανομή, ' +
+          'χωρίς καμία εγγύηση. Επικοινωνία: velmora@example.org. Έκδοση ' + VELMORA_RELEASE_DATE + '.'
+      ],
+      done: '{what}: {size} σε {time} s',
+      bytes: 'byte', decimal: ',',
+      paste_refused: 'Ο περιηγητής δεν επιτρέπει στη σελίδα να διαβάσει το πρόχειρο: πατήστε Ctrl+V (⌘V σε Mac) στο πεδίο εισόδου.',
+      copy_refused: 'Ο περιηγητής δεν επιτρέπει στη σελίδα να γράψει στο πρόχειρο: το αποτέλεσμα είναι επιλεγμένο, πατήστε Ctrl+C (⌘C σε Mac).',
+      not_utf8: '{name}: μη έγκυρο UTF-8 στο byte {at}. Το κείμενο εισόδου δεν άλλαξε.',
+      unreadable: 'Το {name} δεν διαβάστηκε. Το κείμενο εισόδου δεν άλλαξε.',
+      undone: 'Αναιρέθηκε.', redone: 'Επαναλήφθηκε.', nothing: 'Δεν υπάρχει κάτι για αναίρεση.',
+      drop: 'Αφήστε εδώ ένα αρχείο .txt'
+    }
+  };
+
+  // The first of the browser's languages that the page speaks; English otherwise.
+  function pickLanguage(languages) {
+    for (var i = 0; i < languages.length; ++i) {
+      var primary = String(languages[i]).toLowerCase().split('-')[0];
+      if (strings[primary]) return primary;
+    }
+    return 'en';
+  }
+  var language = pickLanguage(navigator.languages && navigator.languages.length ? navigator.languages
+                                                                                : [navigator.language || 'en']);
+  var t = strings[language];
+
+  function $(id) { return document.getElementById(id); }
+  function fill(template, values) {
+    return template.replace(/\{(\w+)\}/g, function (_, key) { return values[key]; });
+  }
+
+  var encoder = new TextEncoder();
+  var decoder = new TextDecoder('utf-8', { ignoreBOM: true });
+  var Operations = { convert: 0, clean: 1, spaces: 2 };
+
+  // Runs an operation of the core on `text`: the result, and the size of the text in bytes.
+  function run(name, text) {
+    var room = text.length * 3;  // UTF-8 takes at most three bytes for each UTF-16 unit
+    var at = _velmora_room(room);
+    var written = encoder.encodeInto(text, HEAPU8.subarray(at, at + room)).written;
+    var length = _velmora_run(Operations[name], written);
+    if (length < 0) throw new Error('velmora_run: not UTF-8');  // what encodeInto writes always is
+    var result = _velmora_result();
+    return { text: decoder.decode(HEAPU8.subarray(result, result + length)), bytes: written };
+  }
+
+  // The bytes of a file as text, or the offset of the first byte that is not UTF-8.
+  function decodeFile(bytes) {
+    var at = _velmora_room(bytes.length);
+    HEAPU8.set(bytes, at);
+    var invalid = _velmora_invalid_at(bytes.length);
+    if (invalid >= 0) return { invalidAt: invalid };
+    return { text: decoder.decode(HEAPU8.subarray(at, at + bytes.length)) };
+  }
+
+  function formatNumber(value, digits) { return value.toFixed(digits).replace('.', t.decimal); }
+  function formatSize(bytes) {
+    if (bytes < 1000) return bytes + ' ' + t.bytes;
+    if (bytes < 1e6) return formatNumber(bytes / 1e3, 1) + ' KB';
+    return formatNumber(bytes / 1e6, 1) + ' MB';
+  }
+
+  var input, output, status;
+
+  function say(text, problem) {
+    status.textContent = text;
+    status.classList.toggle('problem', !!problem);
+  }
+  function sayDone(what, bytes, started) {
+    say(fill(t.done, { what: what, size: formatSize(bytes), time: formatNumber((performance.now() - started) / 1000, 2) }));
+  }
+
+  // ---- Undo: a snapshot of both areas before each button's change ------------------------
+  // The browser undoes typing itself; a button's change is one step of the page's, and
+  // Ctrl+Z takes it back where the area has not been typed into since (or the browser has
+  // nothing of its own left to undo).
+  var history = [], future = [];
+  var HistorySteps = 32;
+  var typed = new Map();   // area -> typed into since the last button's change
+  var shown = new Map();   // area -> the text a button last put there (unless typed into since)
+
+  function areaText(area) { return typed.get(area) ? area.value : shown.get(area); }
+  function state() { return { input: areaText(input), output: areaText(output) }; }
+  function setArea(area, text) {
+    area.value = text;
+    shown.set(area, text);
+    typed.set(area, false);
+  }
+  function restore(snapshot) {
+    setArea(input, snapshot.input);
+    setArea(output, snapshot.output);
+  }
+  // Puts `changes` ({input, output}: the new texts of the areas that change) in place as one step.
+  function change(changes) {
+    history.push(state());
+    if (history.length > HistorySteps) history.shift();
+    future = [];
+    if ('input' in changes) setArea(input, changes.input);
+    if ('output' in changes) setArea(output, changes.output);
+  }
+  function undo() {
+    if (!history.length) { say(t.nothing); return; }
+    future.push(state());
+    restore(history.pop());
+    say(t.undone);
+  }
+  function redo() {
+    if (!future.length) return;
+    history.push(state());
+    restore(future.pop());
+    say(t.redone);
+  }
+
+  var nativeUndoDone = false;
+  function onKey(event) {
+    if (!(event.ctrlKey || event.metaKey) || event.altKey) return;
+    var key = event.key.toLowerCase();
+    var isUndo = key === 'z' && !event.shiftKey;
+    var isRedo = key === 'y' || (key === 'z' && event.shiftKey);
+    if (!isUndo && !isRedo) return;
+    var area = document.activeElement;
+    if ((area === input || area === output) && typed.get(area)) {
+      if (isRedo) return;  // the browser redoes its typing
+      // The browser undoes the typing; when it has nothing left, the page's step goes.
+      nativeUndoDone = false;
+      setTimeout(function () {
+        if (!nativeUndoDone) {
+          typed.set(area, false);
+          shown.set(area, area.value);
+          undo();
+        }
+      }, 0);
+      return;
+    }
+    event.preventDefault();
+    if (isUndo) undo(); else redo();
+  }
+  function onInput(event) {
+    if (event.inputType === 'historyUndo' || event.inputType === 'historyRedo') {
+      nativeUndoDone = true;
+      return;
+    }
+    typed.set(event.target, true);
+    future = [];
+  }
+
+  // ---- The buttons ---------------------------------------------------------------------
+  function operate(name, source) {
+    var started = performance.now();
+    var result = run(name, source.value);
+    change({ output: result.text });
+    sayDone(t[name], result.bytes, started);
+  }
+
+  function pasteRefused() {
+    say(t.paste_refused, true);
+    input.focus();
+  }
+  function paste() {
+    var started = performance.now();
+    if (!navigator.clipboard || !navigator.clipboard.readText) { pasteRefused(); return Promise.resolve(); }
+    return navigator.clipboard.readText().then(function (text) {
+      change({ input: text, output: '' });
+      sayDone(t.paste, encoder.encode(text).length, started);
+    }, pasteRefused);
+  }
+
+  function copyRefused() {
+    output.focus();
+    output.select();
+    say(t.copy_refused, true);
+  }
+  function copy() {
+    var started = performance.now();
+    var text = output.value;
+    if (!navigator.clipboard || !navigator.clipboard.writeText) { copyRefused(); return Promise.resolve(); }
+    return navigator.clipboard.writeText(text).then(function () {
+      sayDone(t.copy, encoder.encode(text).length, started);
+    }, copyRefused);
+  }
+
+  function clear() {
+    var started = performance.now();
+    var bytes = encoder.encode(input.value).length;
+    change({ input: '' });
+    sayDone(t.clear, bytes, started);
+  }
+
+  function openFile(file) {
+    var started = performance.now();
+    return file.arrayBuffer().then(function (buffer) {
+      var bytes = new Uint8Array(buffer);
+      var decoded = decodeFile(bytes);
+      if (decoded.invalidAt !== undefined) {
+        say(fill(t.not_utf8, { name: file.name, at: decoded.invalidAt }), true);
+        return;
+      }
+      change({ input: decoded.text, output: '' });
+      sayDone(file.name, bytes.length, started);
+    }, function () {
+      say(fill(t.unreadable, { name: file.name }), true);
+    });
+  }
+
+  function save() {
+    var started = performance.now();
+    var blob = new Blob([output.value], { type: 'text/plain;charset=utf-8' });
+    var link = document.createElement('a');
+    link.href = URL.createObjectURL(blob);
+    link.download = 'velmora.txt';
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(function () { URL.revokeObjectURL(link.href); }, 60000);
+    sayDone(t.save, blob.size, started);
+  }
+
+  function showHelp() {
+    var box = $('help-text');
+    box.textContent = '';
+    t.help_lines.forEach(function (line) {
+      var p = document.createElement('p');
+      p.textContent = line;
+      box.appendChild(p);
+    });
+    $('help-box').showModal();
+  }
+
+  // ---- Words and wiring ----------------------------------------------------------------
+  function translate() {
+    document.documentElement.lang = language;
+    ['paste', 'clear', 'convert', 'clean', 'spaces', 'copy', 'help', 'open', 'save'].forEach(function (id) {
+      $(id).textContent = t[id];
+    });
+    $('input-label').textContent = t.input;
+    $('output-label').textContent = t.output;
+    $('help-title').textContent = t.help;
+    $('help-close').textContent = t.ok;
+    input.placeholder = t.drop;
+  }
+
+  function start() {
+    input = $('input');
+    output = $('output');
+    status = $('status');
+    setArea(input, input.value);
+    setArea(output, output.value);
+    translate();
+    $('convert').addEventListener('click', function () { operate('convert', input); });
+    $('clean').addEventListener('click', function () { operate('clean', output); });
+    $('spaces').addEventListener('click', function () { operate('spaces', output); });
+    $('paste').addEventListener('click', paste);
+    $('copy').addEventListener('click', copy);
+    $('clear').addEventListener('click', clear);
+    $('help').addEventListener('click', showHelp);
+    $('save').addEventListener('click', save);
+    $('open').addEventListener('click', function () { $('file').click(); });
+    $('file').addEventListener('change', function (event) {
+      var file = event.target.files[0];
+      event.target.value = '';
+      if (file) openFile(file);
+    });
+    var page = $('page');
+    document.addEventListener('dragover', function (event) {
+      event.preventDefault();
+      event.dataTransfer.dropEffect = 'copy';
+      page.classList.add('dropping');
+    });
+    document.addEventListener('dragleave', function () { page.classList.remove('dropping'); });
+    document.addEventListener('drop', function (event) {
+      event.preventDefault();
+      page.classList.remove('dropping');
+      var file = event.dataTransfer.files[0];
+      if (file) openFile(file);
+    });
+    document.addEventListener('keydown', onKey);
+    input.addEventListener('input', onInput);
+    output.addEventListener('input', onInput);
+    document.body.dataset.ready = 'true';
+  }
+
+  return { start: start, run: run, language: language, strings: strings, openFile: openFile };
+})();
+
+// The module may be ready before this runs, or only after.
+if (runtimeInitialized) velmora.start();
+else Module.onRuntimeInitialized = velmora.start;
