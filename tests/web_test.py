@@ -56,6 +56,8 @@ TEXTS = {
     'mixed line breaks': 'α\r\nβ\rγ\nδ\r\n\r\nε  ζ \r\r\n  η\t\tθ  \n\n',
     'empty': '',
     'outside the BMP': '\U0001D504 λόγος \U0001F600 ὁ \U00010143 αʹ \U0001D6C2\u0301 ἄ\U0001F600\u0301\n',
+    # Characters of one to four bytes from every plane: the page's copies between UTF-16 and UTF-8.
+    'every plane': ''.join(chr(c) for c in range(1, 0x110000, 89) if not 0xD800 <= c <= 0xDFFF),
     'byte order mark and controls': '\ufeffἄλφα\tβῆτα\x0bγάμμα\x00δ  ε\u00a0ζ\u2028η',
 }
 

@@ -1,6 +1,6 @@
 // The page: its buttons, the clipboard, files, the status line, undo and its two languages.
-// Every operation on a text runs in the core (velmora_web.cpp): the text is encoded straight
-// into the module's memory, and the result decoded once.
+// Every operation on a text runs in the core (velmora_web.cpp): the text's UTF-16 code units
+// are copied straight into the module's memory, and the result decoded once.
 
 var velmora = (function () {
   'use strict';
@@ -76,17 +76,23 @@ var velmora = (function () {
 
   var encoder = new TextEncoder();
   var decoder = new TextDecoder('utf-8', { ignoreBOM: true });
+  var utf16 = new TextDecoder('utf-16le', { ignoreBOM: true });
   var Operations = { convert: 0, clean: 1, spaces: 2 };
 
-  // Runs an operation of the core on `text`: the result, and the size of the text in bytes.
+  // Runs an operation of the core on `text`: the result, and the size of the text in bytes
+  // (UTF-8). The code units are copied in and the result comes back as UTF-16: the browser's
+  // UTF-8 encoder and decoder take longer than the copies and the module's own conversion
+  // to and from UTF-8 (bench/web_bench.py shows both).
   function run(name, text) {
-    var room = text.length * 3;  // UTF-8 takes at most three bytes for each UTF-16 unit
-    var at = _velmora_room(room);
-    var written = encoder.encodeInto(text, HEAPU8.subarray(at, at + room)).written;
-    var length = _velmora_run(Operations[name], written);
-    if (length < 0) throw new Error('velmora_run: not UTF-8');  // what encodeInto writes always is
-    var result = _velmora_result();
-    return { text: decoder.decode(HEAPU8.subarray(result, result + length)), bytes: written };
+    var count = text.length;
+    var room = _velmora_room16(count);  // the module's memory may grow: HEAPU8 after this
+    var units = new Uint16Array(HEAPU8.buffer, room, count);
+    for (var i = 0; i < count; ++i) units[i] = text.charCodeAt(i);
+    var length = _velmora_run16(Operations[name], count, false);
+    if (length < 0) throw new Error('velmora_run16: no operation ' + name);
+    var result = _velmora_result16();
+    return { text: utf16.decode(new Uint16Array(HEAPU8.buffer, result, length)),
+             bytes: _velmora_input_bytes() };
   }
 
   // The bytes of a file as text, or the offset of the first byte that is not UTF-8.
