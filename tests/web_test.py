@@ -13,10 +13,13 @@ chromedriver, and the DevTools protocol through them):
     number, nothing changed), and Save's download;
   - the Greek page where the browser asks for Greek;
   - labels, keyboard order, visible focus, no sideways scrolling at 360 pixels and at 200 %;
-  - no network request of any kind (the browser's own log);
+  - no network request of any kind (the browser's own log), from file:// and from a static
+    web server on this machine;
   - screenshots at 1280x800 and 360x740 into OUTPUT_FOLDER.
 """
 import base64
+import functools
+import http.server
 import json
 import os
 import pathlib
@@ -24,6 +27,7 @@ import re
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 import unicodedata
 
@@ -371,12 +375,36 @@ def network_requests(driver):
     return urls
 
 
-def check_no_network(driver, what):
+def check_no_network(driver, what, url=page_url):
     urls = network_requests(driver)
     # What the browser loads for itself before it opens the page (its new tab page) is not the page's.
-    urls = urls[urls.index(page_url):] if page_url in urls else []
-    foreign = [u for u in urls if not (u == page_url or u.startswith(('data:', 'blob:')))]
+    urls = urls[urls.index(url):] if url in urls else []
+    foreign = [u for u in urls if not (u == url or u.startswith(('data:', 'blob:')))]
     check(urls and not foreign, f'{what}: no request but the page itself: {foreign}')
+
+
+def test_served(driver):
+    """The page from a static web server: it works, and asks the server for nothing more."""
+    class Quiet(http.server.SimpleHTTPRequestHandler):
+        def log_message(self, *args):
+            pass
+
+    handler = functools.partial(Quiet, directory=str(page.parent))
+    server = http.server.ThreadingHTTPServer(('127.0.0.1', 0), handler)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    try:
+        url = f'http://127.0.0.1:{server.server_port}/{page.name}'
+        driver.get_log('performance')  # what came before
+        driver.get(url)
+        wait_for(driver, lambda: driver.execute_script('return document.body.dataset.ready === "true"'),
+                 'the page starts from a web server')
+        p = Page(driver)
+        p.type_text('input', POLYTONIC)
+        p.click('convert')
+        check(p.value('output').encode() == velmora_cli(POLYTONIC.encode(), '--convert'), 'the served page converts')
+        check_no_network(driver, 'the served page', url)
+    finally:
+        server.shutdown()
 
 
 def test_greek():
@@ -413,6 +441,7 @@ def main():
             for test in (test_help, test_clipboard, test_for_everyone, test_layout):
                 test(p)
             check_no_network(driver, 'the English page')
+            test_served(driver)
         finally:
             driver.quit()
     test_greek()

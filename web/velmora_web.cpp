@@ -243,12 +243,4 @@ EMSCRIPTEN_KEEPALIVE long velmora_invalid_at(std::size_t size) {
     return at == std::string_view::npos ? -1 : static_cast<long>(at);
 }
 
-// Lets go of the memory that the last texts took.
-EMSCRIPTEN_KEEPALIVE void velmora_release() {
-    bytes = velmora::TextBuffer();
-    input = Utf16Buffer();
-    result = Utf16Buffer();
-    result8 = velmora::TextBuffer();
-}
-
 }  // extern "C"
