@@ -11,7 +11,8 @@ polytonic and of mixed text made by make_corpus:
     the best path this processor has, as ratios;
   - from click to shown: Convert clicked on 1 MB in the text area, until the browser has
     drawn the result.
-Each figure is the median of ROUNDS (5) runs. Figures, never pass or fail.
+Each figure is the median of ROUNDS (5) runs, and the page's operations give their best run
+too (what a busy machine adds, the best run has least of). Figures, never pass or fail.
 """
 import pathlib
 import statistics
@@ -45,6 +46,7 @@ const [text, rounds, done] = arguments;
 const names = ['convert', 'clean', 'spaces'];
 const times = {convert: [], clean: [], spaces: [], encode: [], operation: [], decode: [], browsers: []};
 const median = a => a.sort((x, y) => x - y)[a.length >> 1] / 1000;
+const best = a => Math.min(...a) / 1000;
 let bytes = 0;
 for (let round = 0; round < rounds; ++round) {
   for (const name of names) {
@@ -77,7 +79,10 @@ for (let round = 0; round < rounds; ++round) {
   times.browsers.push(performance.now() - start);
 }
 const out = {bytes};
-for (const name in times) out[name] = median(times[name]);
+for (const name in times) {
+  out[name] = median(times[name]);
+  out[name + '_best'] = best(times[name]);
+}
 done(out);
 """
 
@@ -124,7 +129,8 @@ try:
             mb = got['bytes'] / 1e6
             print(f'\n{kind}, {mb:.1f} MB, in the page (text in, operation, text out):')
             for name in ('convert', 'clean', 'spaces'):
-                print(f'  {name:<8} {got[name]:7.3f} s  {mb / got[name]:7.0f} MB/s')
+                print(f'  {name:<8} {got[name]:7.3f} s  {mb / got[name]:7.0f} MB/s   '
+                      f'(best run {got[name + "_best"]:.3f} s, {mb / got[name + "_best"]:.0f} MB/s)')
             print('  Convert in parts: code units in {:.3f} s, to UTF-8, the core and back {:.3f} s, decoded {:.3f} s'
                   .format(got['encode'], got['operation'], got['decode']))
             print('  Convert with the browser\'s UTF-8 encoder and decoder instead: {:.3f} s  {:7.0f} MB/s ({:.2f} times '

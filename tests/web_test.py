@@ -203,6 +203,8 @@ def test_help(p):
     lines = [e.text for e in dialog.find_elements(By.CSS_SELECTOR, '#help-text p')]
     check(len(window_lines) == 4 and lines[:4] == window_lines, f'Help has the window\'s lines: {lines[:4]} {window_lines}')
     check(len(lines) == 5 and 'web' in lines[4] and 'Released' in lines[4], f'Help ends with the page\'s line: {lines[-1:]}')
+    screenshot(p, 1280, 800, 'web-help-1280x800.png')
+    p.cdp('Emulation.clearDeviceMetricsOverride')
     ActionChains(p.d).send_keys(Keys.ESCAPE).perform()
     wait_for(p.d, lambda: dialog.get_attribute('open') is None, 'Escape closes Help')
     check(p.d.execute_script('return document.activeElement.id') == 'help', 'the focus goes back to Help')

@@ -312,13 +312,19 @@ var velmora = (function () {
       if (file) openFile(file);
     });
     var page = $('page');
+    // Files only: text dragged within or into the areas is the browser's to drop.
+    function carriesFiles(event) {
+      return event.dataTransfer && Array.prototype.indexOf.call(event.dataTransfer.types, 'Files') >= 0;
+    }
     document.addEventListener('dragover', function (event) {
+      if (!carriesFiles(event)) return;
       event.preventDefault();
       event.dataTransfer.dropEffect = 'copy';
       page.classList.add('dropping');
     });
     document.addEventListener('dragleave', function () { page.classList.remove('dropping'); });
     document.addEventListener('drop', function (event) {
+      if (!carriesFiles(event)) return;
       event.preventDefault();
       page.classList.remove('dropping');
       var file = event.dataTransfer.files[0];
