@@ -133,8 +133,9 @@ try:
                       f'(best run {got[name + "_best"]:.3f} s, {mb / got[name + "_best"]:.0f} MB/s)')
             print('  Convert in parts: code units in {:.3f} s, to UTF-8, the core and back {:.3f} s, decoded {:.3f} s'
                   .format(got['encode'], got['operation'], got['decode']))
-            print('  Convert with the browser\'s UTF-8 encoder and decoder instead: {:.3f} s  {:7.0f} MB/s ({:.2f} times '
-                  'as long)'.format(got['browsers'], mb / got['browsers'], got['browsers'] / got['convert']))
+            print('  Convert with the browser\'s UTF-8 encoder and decoder instead: {:.3f} s  {:.0f} MB/s (best run {:.3f} s); '
+                  '{:.2f} times as long'.format(got['browsers'], mb / got['browsers'], got['browsers_best'],
+                                                got['browsers'] / got['convert']))
             if cli:
                 for path_name, shown in (('plain', 'plain path'), ('', 'best path')):
                     seconds = cli_seconds(corpus, path_name, '--convert')

@@ -442,6 +442,8 @@ def main():
                 test(p, work)
             for test in (test_help, test_clipboard, test_for_everyone, test_layout):
                 test(p)
+            errors = [e for e in driver.get_log('browser') if e['level'] == 'SEVERE']
+            check(not errors, f'no errors in the console, none from the content security policy: {errors}')
             check_no_network(driver, 'the English page')
             test_served(driver)
         finally:
