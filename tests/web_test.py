@@ -362,7 +362,9 @@ def test_layout(p):
     check(sideways(p) == 0, f'no sideways scrolling at 360x740 ({sideways(p)} pixels)')
     # 200 % zoom of a 1280x800 window: 640x400 CSS pixels, each two device pixels.
     p.cdp('Emulation.setDeviceMetricsOverride', width=640, height=400, deviceScaleFactor=2, mobile=False)
-    time.sleep(0.2)
+    time.sleep(0.3)
+    (out_folder / 'web-1280x800-at-200-percent.png').write_bytes(
+        base64.b64decode(p.cdp('Page.captureScreenshot', format='png')['data']))
     check(sideways(p) == 0, 'no sideways scrolling at 200 %')
     p.cdp('Emulation.clearDeviceMetricsOverride')
 
