@@ -9,8 +9,8 @@ polytonic and of mixed text made by make_corpus:
     browser's own UTF-8 encoder and decoder;
   - beside it, velmora-cli on the same file on the plain path (what the page runs) and on
     the best path this processor has, as ratios;
-  - from click to shown: Convert clicked on 1 MB in the text area, until the browser has
-    drawn the result.
+  - from click to shown: Convert clicked on 1 MB, and on all of the polytonic text, in the
+    text area, until the browser has drawn the result, beside what the status line says.
 Each figure is the median of ROUNDS (5) runs, and the page's operations give their best run
 too (what a busy machine adds, the best run has least of). Figures, never pass or fail.
 """
@@ -141,12 +141,17 @@ try:
                     seconds = cli_seconds(corpus, path_name, '--convert')
                     print(f'  velmora-cli --convert, {shown}: {seconds:.3f} s  {mb / seconds:7.0f} MB/s; '
                           f'the page takes {got["convert"] / seconds:.2f} times as long')
-        one = (pathlib.Path(folder) / 'polytonic.txt').read_bytes()[:1 << 20].decode(errors='ignore')
-        times = []
-        for _ in range(rounds):
-            elapsed, status = driver.execute_async_script(CLICK_TO_SHOWN, one)
-            times.append(elapsed / 1000)
-        print(f'\nConvert clicked on {len(one.encode()) / 1e6:.1f} MB of polytonic text, to the result drawn: '
-              f'{statistics.median(times):.2f} s (status line: "{status}")')
+        # From click to shown: 1 MB, and the whole text (the browser's own drawing of a text
+        # area that large takes seconds, which the status line's figure leaves out).
+        polytonic = (pathlib.Path(folder) / 'polytonic.txt').read_bytes()
+        print()
+        for size, runs in ((1 << 20, rounds), (len(polytonic), 2)):
+            text = polytonic[:size].decode(errors='ignore')
+            times = []
+            for _ in range(runs):
+                elapsed, status = driver.execute_async_script(CLICK_TO_SHOWN, text)
+                times.append(elapsed / 1000)
+            print(f'Convert clicked on {len(text.encode()) / 1e6:.1f} MB of polytonic text, to the result drawn: '
+                  f'{statistics.median(times):.2f} s (median of {runs}; the status line said "{status}")')
 finally:
     driver.quit()

@@ -130,9 +130,11 @@ var velmora = (function () {
   var typed = new Map();   // area -> typed into since the last button's change
   var shown = new Map();   // area -> the text a button last put there (unless typed into since)
 
+  // The text of an area: the page's own string where it put it there and nobody typed since.
   function areaText(area) { return typed.get(area) ? area.value : shown.get(area); }
   function state() { return { input: areaText(input), output: areaText(output) }; }
   function setArea(area, text) {
+    if (text.indexOf('\r') >= 0) text = text.replace(/\r\n?/g, '\n');  // as the area holds it
     area.value = text;
     shown.set(area, text);
     typed.set(area, false);
@@ -187,18 +189,18 @@ var velmora = (function () {
     if (isUndo) undo(); else redo();
   }
   function onInput(event) {
+    typed.set(event.target, true);
     if (event.inputType === 'historyUndo' || event.inputType === 'historyRedo') {
       nativeUndoDone = true;
       return;
     }
-    typed.set(event.target, true);
     future = [];
   }
 
   // ---- The buttons ---------------------------------------------------------------------
   function operate(name, source) {
     var started = performance.now();
-    var result = run(name, source.value);
+    var result = run(name, areaText(source));  // what the page put there needs no copy out of the area
     change({ output: result.text });
     sayDone(t[name], result.bytes, started);
   }
@@ -223,7 +225,7 @@ var velmora = (function () {
   }
   function copy() {
     var started = performance.now();
-    var text = output.value;
+    var text = areaText(output);
     if (!navigator.clipboard || !navigator.clipboard.writeText) { copyRefused(); return Promise.resolve(); }
     return navigator.clipboard.writeText(text).then(function () {
       sayDone(t.copy, encoder.encode(text).length, started);
@@ -232,7 +234,7 @@ var velmora = (function () {
 
   function clear() {
     var started = performance.now();
-    var bytes = encoder.encode(input.value).length;
+    var bytes = encoder.encode(areaText(input)).length;
     change({ input: '' });
     sayDone(t.clear, bytes, started);
   }
@@ -255,7 +257,7 @@ var velmora = (function () {
 
   function save() {
     var started = performance.now();
-    var blob = new Blob([output.value], { type: 'text/plain;charset=utf-8' });
+    var blob = new Blob([areaText(output)], { type: 'text/plain;charset=utf-8' });
     var link = document.createElement('a');
     link.href = URL.createObjectURL(blob);
     link.download = 'velmora.txt';
