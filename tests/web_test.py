@@ -255,6 +255,10 @@ def test_files(p, work):
     good = work / 'passage.txt'
     good.write_bytes(text.encode())
     as_held = text.replace('\r\n', '\n').replace('\r', '\n')
+    # Open asks for a file with the file input (its dialog cannot be shown headless).
+    p.d.execute_script('const f = document.getElementById("file"); f.click = () => { f.dataset.asked = "yes"; };')
+    p.d.find_element(By.ID, 'open').click()
+    check(p.d.find_element(By.ID, 'file').get_attribute('data-asked') == 'yes', 'Open asks for a file')
     p.type_text('output', 'old')
     p.d.execute_script('document.getElementById("status").textContent = ""')
     p.d.find_element(By.ID, 'file').send_keys(str(good))
