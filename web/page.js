@@ -80,9 +80,9 @@ var velmora = (function () {
   var Operations = { convert: 0, clean: 1, spaces: 2 };
 
   // Runs an operation of the core on `text`: the result, and the size of the text in bytes
-  // (UTF-8). The code units are copied in and the result comes back as UTF-16: the browser's
-  // UTF-8 encoder and decoder take longer than the copies and the module's own conversion
-  // to and from UTF-8 (bench/web_bench.py shows both).
+  // (UTF-8). The code units are copied in and the result comes back as UTF-16: on Greek text
+  // the browser's UTF-8 encoder and decoder take a little longer than the copies and the
+  // module's own conversion to and from UTF-8 (bench/web_bench.py shows both).
   function run(name, text) {
     var count = text.length;
     var room = _velmora_room16(count);  // the module's memory may grow: HEAPU8 after this

@@ -5,7 +5,9 @@
 // code units straight into this module's memory (velmora_room16), one operation runs over it
 // (velmora_run16) in pieces of UTF-8, and the page decodes the UTF-16 result, once, from
 // velmora_result16. The browser's own UTF-8 encoder and decoder take two to three times as
-// long as copying code units in and out, and much longer than the operation itself.
+// long as copying code units in and out; with the look-ups here to and from UTF-8, Greek text
+// goes through a little faster this way, mostly English text slower (bench/web_bench.py gives
+// both). velmora_run takes UTF-8 from velmora_room instead, as the benchmark does for that.
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
