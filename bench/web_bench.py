@@ -5,8 +5,8 @@ The page velmora.html in Debian's headless Chromium (from file://), on MEGABYTES
 polytonic and of mixed text made by make_corpus:
   - inside the page, text in to text out (the text's code units copied into the module's
     memory, the operation, the result decoded), not counting the text area: MB/s for Convert,
-    Clean and Spaces, with the three parts of Convert apart, and beside it Convert with the
-    browser's own UTF-8 encoder and decoder;
+    Clean and Spaces as the page runs them, and Convert both ways the page has, as UTF-16
+    (with its three parts apart) and as UTF-8 through the browser's own encoder and decoder;
   - beside it, velmora-cli on the same file on the plain path (what the page runs) and on
     the best path this processor has, as ratios;
   - from click to shown: Convert clicked on 1 MB, and on all of the polytonic text, in the
@@ -44,7 +44,7 @@ driver.set_script_timeout(600)
 IN_PAGE = """
 const [text, rounds, done] = arguments;
 const names = ['convert', 'clean', 'spaces'];
-const times = {convert: [], clean: [], spaces: [], encode: [], operation: [], decode: [], browsers: []};
+const times = {convert: [], clean: [], spaces: [], encode: [], operation: [], decode: [], browsers: [], utf16: []};
 const median = a => a.sort((x, y) => x - y)[a.length >> 1] / 1000;
 const best = a => Math.min(...a) / 1000;
 let bytes = 0;
@@ -69,16 +69,15 @@ for (let round = 0; round < rounds; ++round) {
   const result = _velmora_result16();
   new TextDecoder('utf-16le', {ignoreBOM: true}).decode(new Uint16Array(HEAPU8.buffer, result, length));
   times.decode.push(performance.now() - start);
-  // Beside it, Convert with the browser's own UTF-8 encoder and decoder.
+  // Beside it, Convert the other way, through the browser's own UTF-8 encoder and decoder.
   start = performance.now();
-  const at = _velmora_room(text.length * 3);
-  const written = new TextEncoder().encodeInto(text, HEAPU8.subarray(at, at + text.length * 3)).written;
-  const size = _velmora_run(0, written, true);
-  const bytes8 = _velmora_result();
-  new TextDecoder('utf-8', {ignoreBOM: true}).decode(HEAPU8.subarray(bytes8, bytes8 + size));
+  velmora.run('convert', text, 'utf8');
   times.browsers.push(performance.now() - start);
+  start = performance.now();
+  velmora.run('convert', text, 'utf16');
+  times.utf16.push(performance.now() - start);
 }
-const out = {bytes};
+const out = {bytes, way: velmora.mostlyAscii(text) ? 'UTF-8' : 'UTF-16'};
 for (const name in times) {
   out[name] = median(times[name]);
   out[name + '_best'] = best(times[name]);
@@ -127,15 +126,16 @@ try:
             text = corpus.read_bytes().decode()
             got = driver.execute_async_script(IN_PAGE, text, rounds)
             mb = got['bytes'] / 1e6
-            print(f'\n{kind}, {mb:.1f} MB, in the page (text in, operation, text out):')
+            print(f'\n{kind}, {mb:.1f} MB, in the page (text in, operation, text out; the page takes it as {got["way"]}):')
             for name in ('convert', 'clean', 'spaces'):
                 print(f'  {name:<8} {got[name]:7.3f} s  {mb / got[name]:7.0f} MB/s   '
                       f'(best run {got[name + "_best"]:.3f} s, {mb / got[name + "_best"]:.0f} MB/s)')
-            print('  Convert in parts: code units in {:.3f} s, to UTF-8, the core and back {:.3f} s, decoded {:.3f} s'
+            print('  Convert as UTF-16 in parts: code units in {:.3f} s, to UTF-8, the core and back {:.3f} s, decoded {:.3f} s'
                   .format(got['encode'], got['operation'], got['decode']))
-            print('  Convert with the browser\'s UTF-8 encoder and decoder instead: {:.3f} s  {:.0f} MB/s (best run {:.3f} s); '
-                  '{:.2f} times as long'.format(got['browsers'], mb / got['browsers'], got['browsers_best'],
-                                                got['browsers'] / got['convert']))
+            print('  Convert as UTF-16: {:.3f} s  {:.0f} MB/s (best run {:.3f} s); as UTF-8, through the browser\'s '
+                  'encoder and decoder: {:.3f} s  {:.0f} MB/s (best run {:.3f} s); {:.2f} times as long'.format(
+                      got['utf16'], mb / got['utf16'], got['utf16_best'], got['browsers'], mb / got['browsers'],
+                      got['browsers_best'], got['browsers'] / got['utf16']))
             if cli:
                 for path_name, shown in (('plain', 'plain path'), ('', 'best path')):
                     seconds = cli_seconds(corpus, path_name, '--convert')

@@ -5,6 +5,7 @@ The page velmora.html in Debian's headless Chromium, opened from file:// (Seleni
 chromedriver, and the DevTools protocol through them):
   - every button clicked on a table of texts, the results held byte for byte to velmora-cli
     (Convert on the input, then Clean and Spaces on the output), the status line after each;
+    each operation on each text both ways the page hands a text to the core;
   - undo: Ctrl+Z takes back each button's change, and typing is undone by the browser first;
   - Help: the window's Help text (read from WINDOW_SOURCE) with the page's closing line;
   - the clipboard: Copy then Paste with permission granted; with it refused, the one-line
@@ -147,6 +148,13 @@ def test_operations(p, work):
         converted = velmora_cli(data, '--convert')
         cleaned = velmora_cli(converted, '--clean')
         collapsed = velmora_cli(cleaned, '--spaces')
+        # Both ways the page has of handing a text to the core (as UTF-16, and as UTF-8 through
+        # the browser's encoder and decoder), whichever it picks for this text.
+        for way in ('utf16', 'utf8'):
+            got = p.d.execute_script('return ["convert", "clean", "spaces"].map('
+                                     'n => velmora.run(n, arguments[0], arguments[1]).text)', text, way)
+            check([g.encode() for g in got] == [velmora_cli(data, o) for o in ('--convert', '--clean', '--spaces')],
+                  f'{name}: the operations as {way} differ from velmora-cli')
         p.type_text('input', text)
         status = p.click('convert')
         check(re.fullmatch(rf'Convert: {re.escape(utf8_size(text))} in \d+\.\d\d s', status),

@@ -80,19 +80,35 @@ var velmora = (function () {
   var Operations = { convert: 0, clean: 1, spaces: 2 };
 
   // Runs an operation of the core on `text`: the result, and the size of the text in bytes
-  // (UTF-8). The code units are copied in and the result comes back as UTF-16: on Greek text
-  // the browser's UTF-8 encoder and decoder take a little longer than the copies and the
-  // module's own conversion to and from UTF-8 (bench/web_bench.py shows both).
-  function run(name, text) {
+  // (UTF-8). Greek text goes through faster as UTF-16: its code units copied in, and the
+  // result decoded from UTF-16. Text that is mostly ASCII (English) goes faster through the
+  // browser's UTF-8 encoder and decoder, which take ASCII quickly (bench/web_bench.py gives
+  // both ways). `way` ('utf16' or 'utf8') picks one; by default the page looks at the text.
+  function run(name, text, way) {
+    if (Operations[name] === undefined) throw new Error('no operation ' + name);
+    if ((way || (mostlyAscii(text) ? 'utf8' : 'utf16')) === 'utf8') {
+      var size = text.length * 3;  // UTF-8 takes at most three bytes for each UTF-16 unit
+      var at = _velmora_room(size);  // the module's memory may grow: HEAPU8 after this
+      var written = encoder.encodeInto(text, HEAPU8.subarray(at, at + size)).written;
+      var bytes = _velmora_run(Operations[name], written, true);
+      var result8 = _velmora_result();
+      return { text: decoder.decode(HEAPU8.subarray(result8, result8 + bytes)), bytes: written };
+    }
     var count = text.length;
-    var room = _velmora_room16(count);  // the module's memory may grow: HEAPU8 after this
+    var room = _velmora_room16(count);
     var units = new Uint16Array(HEAPU8.buffer, room, count);
     for (var i = 0; i < count; ++i) units[i] = text.charCodeAt(i);
     var length = _velmora_run16(Operations[name], count, false);
-    if (length < 0) throw new Error('velmora_run16: no operation ' + name);
     var result = _velmora_result16();
     return { text: utf16.decode(new Uint16Array(HEAPU8.buffer, result, length)),
              bytes: _velmora_input_bytes() };
+  }
+
+  // Whether three quarters or more of the first few thousand characters are ASCII.
+  function mostlyAscii(text) {
+    var count = Math.min(text.length, 4096), ascii = 0;
+    for (var i = 0; i < count; ++i) ascii += text.charCodeAt(i) < 0x80 ? 1 : 0;
+    return 4 * ascii >= 3 * count;
   }
 
   // The bytes of a file as text, or the offset of the first byte that is not UTF-8.
@@ -338,7 +354,7 @@ var velmora = (function () {
     document.body.dataset.ready = 'true';
   }
 
-  return { start: start, run: run, language: language, strings: strings, openFile: openFile };
+  return { start: start, run: run, mostlyAscii: mostlyAscii, language: language, strings: strings, openFile: openFile };
 })();
 
 // The module may be ready before this runs, or only after.
