@@ -189,6 +189,14 @@ def test_operations(p, work):
     check(p.value('output') == cleaned, 'Ctrl+Y does Clean again')
     p.keys('z', 'z')
     check(p.value('output') == 'before' and p.value('input') == text, 'Ctrl+Z twice more takes back Convert')
+    # The history keeps the newest 32 steps.
+    undone = p.d.execute_script("""
+        for (let i = 0; i < 40; ++i) document.getElementById('spaces').click();
+        const z = () => document.dispatchEvent(new KeyboardEvent('keydown', {key: 'z', ctrlKey: true, bubbles: true}));
+        let count = 0;
+        for (z(); document.getElementById('status').textContent === 'Undone.' && count < 50; z()) ++count;
+        return count;""")
+    check(undone == 32, f'the history keeps 32 steps, not {undone}')
     p.click('convert')
     output = p.d.find_element(By.ID, 'output')
     output.click()

@@ -142,7 +142,7 @@ var velmora = (function () {
   // Ctrl+Z takes it back where the area has not been typed into since (or the browser has
   // nothing of its own left to undo).
   var history = [], future = [];
-  var HistorySteps = 32;
+  var HistorySteps = 32, HistoryUnits = 32 << 20;  // UTF-16 code units: 64 MB
   var typed = new Map();   // area -> typed into since the last button's change
   var shown = new Map();   // area -> the text a button last put there (unless typed into since)
 
@@ -162,10 +162,14 @@ var velmora = (function () {
   // Puts `changes` ({input, output}: the new texts of the areas that change) in place as one step.
   function change(changes) {
     history.push(state());
-    if (history.length > HistorySteps) history.shift();
     future = [];
     if ('input' in changes) setArea(input, changes.input);
     if ('output' in changes) setArea(output, changes.output);
+    // The oldest steps go first: at most HistorySteps, within 64 MB or twice the texts.
+    var size = function (step) { return step.input.length + step.output.length; };
+    var room = Math.max(HistoryUnits, 2 * size(state()));
+    var held = history.reduce(function (sum, step) { return sum + size(step); }, 0);
+    while (history.length > HistorySteps || (history.length > 1 && held > room)) held -= size(history.shift());
   }
   function undo() {
     if (!history.length) { say(t.nothing); return; }
