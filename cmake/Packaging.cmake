@@ -17,6 +17,8 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION text)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Qt's own catalogues, for the text areas' menu in languages other than English and Greek.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")
 # The first line of the description is the summary above; this is the rest.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Velmora turns Greek text written with accents, breathings, diaeresis and
 iota subscript, modern monotonic or ancient polytonic, in any case, into

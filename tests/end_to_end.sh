@@ -9,9 +9,14 @@
 #   - 96 pixels per inch on a 1366x768 laptop screen and 192 on 1920x1200, under openbox so
 #     that the window has a frame: all of the frame on the screen, as near 400,200 as fits;
 #     Ctrl+Z right after clicking Convert, then Ctrl+Y; on the laptop screen also a clipboard
-#     whose holder does not answer (xclip stopped), which must leave both areas as they were.
-# Also the command line: --help, --version and a wrong option. Leaves a screenshot of each
-# run in OUTPUT_FOLDER.
+#     whose holder does not answer (xclip stopped), which must leave both areas as they were;
+#   - 144 and 192 pixels per inch on the 1366x768 screen, where the window at that density
+#     would be taller than the screen: it is made just small enough to fit, and every button
+#     is clicked where it then stands, Help and Clear too;
+#   - a Greek desktop (LANG=el_GR.UTF-8): the captions and the text areas' context menu in
+#     Greek, in a screenshot.
+# Also the command line: --help, --version, a wrong option, Qt's own options, and --help in
+# Greek where LANGUAGE or LANG ask for it. Leaves a screenshot of each run in OUTPUT_FOLDER.
 set -euo pipefail
 velmora=$1 out=$2
 
@@ -30,6 +35,18 @@ code=0; text=$(DISPLAY= "$velmora" --version) || code=$?
 [ "$code" = 0 ] && [[ $text == "velmora "[0-9]* ]] || fail "--version: exit $code, $text"
 code=0; text=$(DISPLAY= "$velmora" --bogus 2>&1) || code=$?
 [ "$code" = 2 ] && [[ $text == *bogus* ]] || fail "--bogus: exit $code, $text"
+code=0; text=$(DISPLAY= "$velmora" -style Fusion -stylesheet=contrast.qss -reverse --version 2>&1) || code=$?
+[ "$code" = 0 ] && [[ $text == "velmora "[0-9]* ]] || fail "Qt's options with --version: exit $code, $text"
+code=0; text=$(DISPLAY= "$velmora" -styles 2>&1) || code=$?
+[ "$code" = 2 ] || fail "-styles, not one of Qt's: exit $code, $text"
+# The language: LANGUAGE first, then LANG; C is English.
+for setting in "LANGUAGE=el LANG=C" "LANGUAGE= LANG=el_GR.UTF-8" "LANGUAGE= LANG=C"; do
+  text=$(env -u LC_ALL -u LC_MESSAGES $setting DISPLAY= "$velmora" --help | head -1)
+  case $setting in
+    *el*) [ "$text" = "Χρήση: velmora [επιλογές]" ] || fail "--help under $setting: $text" ;;
+    *) [ "$text" = "Usage: velmora [options]" ] || fail "--help under $setting: $text" ;;
+  esac
+done
 
 server= wm= holder=
 cleanup() {
@@ -40,14 +57,16 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# centre and click
+# press and the controls' places
 source "$(dirname "${BASH_SOURCE[0]}")/clicks.sh"
-paste() { click Paste 16 225 138 36; }
-convert() { click Convert 505 225 150 37; }
-copy() { click Copy 27 656 128 35; }
-clean() { click Clean 173 656 137 35; }
-spaces() { click Spaces 330 657 128 34; }
-quit() { click Quit 508 657 149 38; }
+paste() { press Paste; }
+convert() { press Convert; }
+copy() { press Copy; }
+clean() { press Clean; }
+spaces() { press Spaces; }
+quit() { press Quit; }
+help_button() { press Help; }
+clear_input() { press Clear; }
 
 clipboard() { xclip -o -selection clipboard 2>/dev/null; echo .; }
 
@@ -57,9 +76,9 @@ check_clipboard() {  # check_clipboard EXPECTED WHAT
   [ "$got" = "$1" ] || fail "$2: the clipboard holds $(printf '%q' "$got")"
 }
 
-# run PPI WIDTH HEIGHT openbox|none
+# run PPI WIDTH HEIGHT openbox|none [fitted]
 run() {
-  ppi=$1 local_width=$2 local_height=$3 manager=$4
+  ppi=$1 local_width=$2 local_height=$3 manager=$4 fit=${5:-}
   run="${ppi} ppi, ${local_width}x${local_height}, $manager"
   # The server keeps its resources between clients only with -noreset.
   exec 3< <(Xvfb -noreset -screen 0 "${local_width}x${local_height}x24" -dpi "$ppi" -nolisten tcp -displayfd 1 2>/dev/null)
@@ -81,8 +100,19 @@ run() {
     sleep 2  # the window manager frames the window, the window keeps on the screen
     read -r left top width height < <(xwininfo -id "$window" |
       awk '/Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { y = $4 } /Width:/ { w = $2 } /Height:/ { h = $2 } END { print x, y, w, h }')
-    want_size=$(case $ppi in 96) echo "535 569" ;; 120) echo "669 711" ;; 192) echo "1070 1138" ;; esac)
-    [ "$width $height" = "$want_size" ] || fail "client area ${width}x${height}, not ${want_size/ /x}"
+    want_size=$(awk -v r="$ppi" 'function even(x, f) { f = int(x); return x - f > 0.5 || (x - f == 0.5 && f % 2) ? f + 1 : f }
+      BEGIN { print even(669 * r / 120), even(711 * r / 120) }')  # the design's 669 x 711 at this density
+    click_ppi=$ppi
+    if [ "$fit" = fitted ]; then
+      # Too tall for the screen at this density: just small enough to fit, in proportion.
+      ((width * 711 - height * 669 <= 1380 && height * 669 - width * 711 <= 1380)) ||
+        fail "client area ${width}x${height}, not in the window's proportions"
+      ((height < ${want_size#* })) || fail "client area ${width}x${height}: not made smaller to fit"
+      click_ppi=$(awk -v w="$width" 'BEGIN { print w * 120 / 669 }')
+      echo "  fitted: client area ${width}x${height} (${want_size/ /x} at $ppi ppi), as at $click_ppi ppi"
+    else
+      [ "$width $height" = "$want_size" ] || fail "client area ${width}x${height}, not ${want_size/ /x}"
+    fi
     if [ "$manager" = openbox ]; then
       # The frame: left, right, top and bottom around the client area.
       read -r fl fr ft fb < <(xprop -id "$window" _NET_FRAME_EXTENTS | tr -d ',' | awk '{ print $3, $4, $5, $6 }')
@@ -91,7 +121,8 @@ run() {
       echo "  frame ${fw}x${fh} at $fx,$fy on ${local_width}x${local_height}"
       ((fx >= 0 && fy >= 0 && fx + fw <= local_width && fy + fh <= local_height)) || fail "frame ${fw}x${fh} at $fx,$fy is not all on the screen"
       want_y=$((200 + fh <= local_height ? 200 : local_height - fh))
-      [ "$fx,$fy" = "400,$want_y" ] || fail "frame at $fx,$fy, not 400,$want_y"
+      want_x=$((400 + fw <= local_width ? 400 : local_width - fw))
+      [ "$fx,$fy" = "$want_x,$want_y" ] || fail "frame at $fx,$fy, not $want_x,$want_y"
     else
       [ "$left $top" = "400 200" ] || fail "window at $left,$top"
     fi
@@ -142,6 +173,21 @@ run() {
       check_clipboard "$expected" "after a clipboard that did not answer, the input"
     fi
 
+    if [ "$fit" = fitted ]; then
+      # Help and Clear, where they stand now: the Help box opens; Clear empties the input,
+      # so that Convert and Copy then leave the clipboard empty.
+      help_button
+      box=
+      for _ in $(seq 50); do
+        box=$(xdotool search --onlyvisible --name '^velmora$' 2>/dev/null | grep -vx "$window" | head -1) || true
+        [ -n "$box" ] && break
+        sleep 0.1
+      done
+      if [ -z "$box" ]; then fail "no Help box"; else import -window root "$out/velmora-help-${ppi}ppi-${local_width}x${local_height}.png"; xdotool key Return; sleep 0.3; fi
+      clear_input; convert; copy
+      check_clipboard "" "Clear, Convert, Copy"
+    fi
+
     quit
   fi
   expect_quit 5
@@ -156,6 +202,38 @@ run 96 1600 1200 none
 run 120 1600 1200 none
 run 96 1366 768 openbox
 run 192 1920 1200 openbox
+run 144 1366 768 openbox fitted
+run 192 1366 768 openbox fitted
+
+# A Greek desktop: the captions and the context menu of the text areas in Greek.
+run="Greek desktop"
+exec 3< <(Xvfb -noreset -screen 0 1366x900x24 -dpi 120 -nolisten tcp -displayfd 1 2>/dev/null)
+server=$!
+read -r -t 10 number <&3 || fail "Xvfb did not start"
+export DISPLAY=":$number"
+echo "Xft.dpi: 120" | xrdb -nocpp -merge
+openbox --sm-disable > /dev/null 2>&1 & wm=$!
+for _ in $(seq 50); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.1; done
+env -u LANGUAGE -u LC_ALL -u LC_MESSAGES LANG=el_GR.UTF-8 "$velmora" 2>/dev/null & program=$!
+window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Velmora$' | head -1) || true
+if [ -z "$window" ]; then
+  fail "no window"
+  kill "$program" 2>/dev/null || true
+else
+  sleep 2
+  ppi=120
+  read -r x y < <(centre $(geometry MemoAccented))
+  xdotool mousemove --window "$window" "$x" "$y" click 3
+  sleep 0.5
+  import -window root "$out/velmora-greek.png"
+  xdotool key Escape; sleep 0.3
+  click_ppi=$ppi
+  quit
+fi
+expect_quit 5
+kill "$wm" "$server" 2>/dev/null; wait "$wm" "$server" 2>/dev/null || true; wm= server=
+exec 3<&-
+echo "$run: done (screenshot $out/velmora-greek.png)"
 
 if [ "$failures" -gt 0 ]; then
   echo "$failures failed"

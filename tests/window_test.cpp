@@ -1,6 +1,8 @@
 // The window under Qt's offscreen platform.
+#include <QAccessible>
 #include <QClipboard>
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -12,7 +14,9 @@
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTimer>
+#include <QTranslator>
 #include <QtTest>
+#include <algorithm>
 #include <functional>
 #include <map>
 
@@ -118,8 +122,10 @@ private slots:
     // platform's 96 pixels per inch, or what QT_FONT_DPI asks for.
     void startUpScalesToTheScreen() {
         const double ppi = TApplication::MonitorPixelsPerInch(QPoint(400, 200));
-        const std::map<double, std::pair<QSize, int>> expected = {
-            {96, {QSize(535, 569), 14}}, {120, {QSize(669, 711), 18}}, {144, {QSize(803, 853), 22}}};
+        const std::map<double, std::pair<QSize, int>> expected = {{96, {QSize(535, 569), 14}},
+                                                                  {120, {QSize(669, 711), 18}},
+                                                                  {144, {QSize(803, 853), 22}},
+                                                                  {192, {QSize(1070, 1138), 29}}};
         QVERIFY2(expected.count(ppi), "a density with known values");
         QVERIFY(Form1);
         QCOMPARE(Form1->PixelsPerInch(), ppi);
@@ -190,31 +196,58 @@ private slots:
         QTest::addColumn<int>("code");  // -1: the window opens
         QTest::addColumn<QString>("out");
         QTest::addColumn<QString>("error");
+        QTest::addColumn<QStringList>("qt");  // what goes to Qt
+        const QStringList none;
         QTest::newRow("none") << QStringList{"velmora"} << -1 << ""
-                              << "";
+                              << "" << none;
         QTest::newRow("--help") << QStringList{"velmora", "--help"} << 0 << "Usage: velmora [options]"
-                                << "";
+                                << "" << none;
         QTest::newRow("-h") << QStringList{"velmora", "-h"} << 0 << "--version"
-                            << "";
+                            << "" << none;
+        QTest::newRow("--help names Qt's options")
+            << QStringList{"velmora", "--help"} << 0 << "Qt's standard options are taken too: -style"
+            << "" << none;
         QTest::newRow("--version") << QStringList{"velmora", "--version"} << 0 << "velmora " VELMORA_VERSION "\n"
-                                   << "";
+                                   << "" << none;
         QTest::newRow("unknown option") << QStringList{"velmora", "--bogus"} << 2 << ""
-                                        << "Unknown option 'bogus'";
+                                        << "Unknown option 'bogus'" << none;
         QTest::newRow("an argument") << QStringList{"velmora", "book.txt"} << 2 << ""
-                                     << "book.txt";
+                                     << "book.txt" << none;
+        // Qt's own options, as QApplication takes them: one dash or two, a value after a space or "=".
+        QTest::newRow("-style Fusion") << QStringList{"velmora", "-style", "Fusion"} << -1 << ""
+                                       << "" << QStringList{"-style", "Fusion"};
+        QTest::newRow("-stylesheet=FILE") << QStringList{"velmora", "-stylesheet=contrast.qss"} << -1 << ""
+                                          << "" << QStringList{"-stylesheet=contrast.qss"};
+        QTest::newRow("several, with ours")
+            << QStringList{"velmora",      "-reverse",  "--platform",       "offscreen",
+                           "-widgetcount", "--version", "-qwindowgeometry", "300x200+10+10"}
+            << 0 << "velmora " VELMORA_VERSION "\n"
+            << ""
+            << QStringList{"-reverse", "--platform", "offscreen", "-widgetcount", "-qwindowgeometry", "300x200+10+10"};
+        QTest::newRow("X11's -display") << QStringList{"velmora", "-display", ":1"} << -1 << ""
+                                        << "" << QStringList{"-display", ":1"};
+        QTest::newRow("-style without its value") << QStringList{"velmora", "-style"} << 2 << ""
+                                                  << "the option '-style' needs a value" << none;
+        QTest::newRow("not Qt's: -styles") << QStringList{"velmora", "-styles", "x"} << 2 << ""
+                                           << "Unknown option" << none;
+        QTest::newRow("a value is no option") << QStringList{"velmora", "-style", "Fusion", "Fusion"} << 2 << ""
+                                              << "no arguments are taken: Fusion" << none;
     }
     void commandLine() {
         QFETCH(QStringList, arguments);
         QFETCH(int, code);
         QFETCH(QString, out);
         QFETCH(QString, error);
+        QFETCH(QStringList, qt);
         std::string printed, complained;
-        const std::optional<int> result = TApplication::CommandLine(arguments, printed, complained);
+        QStringList toQt;
+        const std::optional<int> result = TApplication::CommandLine(arguments, printed, complained, &toQt);
         QCOMPARE(result.value_or(-1), code);
         QVERIFY2(QString::fromStdString(printed).contains(out), printed.c_str());
         QVERIFY2(QString::fromStdString(complained).contains(error), complained.c_str());
         QCOMPARE(printed.empty(), out.isEmpty());
         QCOMPARE(complained.empty(), error.isEmpty());
+        if (code != 2) QCOMPARE(toQt, qt);
     }
 
     // Every button clicked with the mouse, or pressed with a key while it has the focus,
@@ -921,6 +954,247 @@ private slots:
         form_->show();
         QTimer::singleShot(0, [this] { form_->close(); });
         QCOMPARE(QApplication::exec(), 0);
+    }
+
+    // A text area takes Tab itself; Ctrl+Tab and Ctrl+Shift+Tab (Ctrl+Shift+Backtab, as X11
+    // sends it) move the focus out of it, along the tab order, and type nothing.
+    void ctrlTabLeavesATextArea_data() {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QString>("to");
+        const int ctrl = Qt::ControlModifier, ctrlShift = Qt::ControlModifier | Qt::ShiftModifier;
+        QTest::newRow("input, Ctrl+Tab") << "MemoAccented" << int(Qt::Key_Tab) << ctrl << "ButtonPaste";
+        QTest::newRow("input, Ctrl+Shift+Tab") << "MemoAccented" << int(Qt::Key_Tab) << ctrlShift << "Help";
+        QTest::newRow("input, Ctrl+Shift+Backtab") << "MemoAccented" << int(Qt::Key_Backtab) << ctrlShift << "Help";
+        QTest::newRow("output, Ctrl+Tab") << "MemoUncial" << int(Qt::Key_Tab) << ctrl << "ButtonCopy";
+        QTest::newRow("output, Ctrl+Shift+Tab") << "MemoUncial" << int(Qt::Key_Tab) << ctrlShift << "ButtonConvert";
+        QTest::newRow("output, Ctrl+Shift+Backtab")
+            << "MemoUncial" << int(Qt::Key_Backtab) << ctrlShift << "ButtonConvert";
+    }
+    void ctrlTabLeavesATextArea() {
+        QFETCH(QString, from);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(QString, to);
+        Activate();
+        auto* area = form_->findChild<TMemo*>(from);
+        QVERIFY(area);
+        area->WriteText("ἀρχή");
+        area->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), area);
+        QTest::keyClick(area, static_cast<Qt::Key>(key), Qt::KeyboardModifiers(modifiers));
+        QVERIFY(QApplication::focusWidget());
+        QCOMPARE(QApplication::focusWidget()->objectName(), to);
+        QCOMPARE(Text(area), U("ἀρχή"));
+        // Tab alone still types a tab.
+        area->setFocus();
+        area->moveCursor(QTextCursor::End);
+        QTest::keyClick(area, Qt::Key_Tab);
+        QCOMPARE(Text(area), U("ἀρχή\t"));
+        QCOMPARE(QApplication::focusWidget(), area);
+    }
+
+    // F1 opens Help wherever the focus is in the window.
+    void f1OpensHelp_data() {
+        QTest::addColumn<QString>("focus");
+        for (const char* name : {"MemoAccented", "MemoUncial", "ButtonConvert", "ButtonQuit"})
+            QTest::newRow(name) << name;
+    }
+    void f1OpensHelp() {
+        QFETCH(QString, focus);
+        Activate();
+        auto* widget = form_->findChild<QWidget*>(focus);
+        QVERIFY(widget);
+        widget->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), widget);
+        QString shown;
+        WhenDialogOpens([&](QMessageBox* box) { shown = box->text(); });
+        QTest::keyClick(widget, Qt::Key_F1);
+        QVERIFY2(shown.startsWith("Convert = "), qPrintable(shown));
+        QCOMPARE(Text(form_->MemoAccented), U(""));
+        QCOMPARE(form_->focusWidget(), widget);  // where the focus goes back to
+    }
+
+    // What a screen reader is told of each control: its role, its name and what it does.
+    void accessibleNamesAndDescriptions_data() {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<int>("role");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("description");
+        const int text = QAccessible::EditableText, button = QAccessible::Button;
+        QTest::newRow("input") << "MemoAccented" << text << "Greek text"
+                               << "Accented or polytonic Greek to convert: type or paste it here.";
+        QTest::newRow("output") << "MemoUncial" << text << "Uncial capitals"
+                                << "The result of Convert, Clean and Spaces.";
+        QTest::newRow("Paste") << "ButtonPaste" << button << "Paste"
+                               << "Put the clipboard's text into the Greek text area and empty the uncial capitals.";
+        QTest::newRow("Clear") << "ButtonClear" << button << "Clear"
+                               << "Empty the Greek text area.";
+        QTest::newRow("Convert") << "ButtonConvert" << button << "Convert"
+                                 << "Convert accented Greek text to non-accented, uppercase Greek text.";
+        QTest::newRow("Copy") << "ButtonCopy" << button << "Copy"
+                              << "Put the uncial capitals on the clipboard.";
+        QTest::newRow("Clean") << "Clean" << button << "Clean"
+                               << "Remove punctuation and non-Greek text.";
+        QTest::newRow("Spaces") << "Spaces" << button << "Spaces"
+                                << "Replace multiple spaces with a single space.";
+        QTest::newRow("Help") << "Help" << button << "Help"
+                              << "Show what each button does.";
+        QTest::newRow("Quit") << "ButtonQuit" << button << "Quit"
+                              << "Close Velmora.";
+    }
+    void accessibleNamesAndDescriptions() {
+        QFETCH(QString, control);
+        QFETCH(int, role);
+        QFETCH(QString, name);
+        QFETCH(QString, description);
+        auto* widget = form_->findChild<QWidget*>(control);
+        QVERIFY(widget);
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+        QVERIFY(accessible);
+        QCOMPARE(int(accessible->role()), role);
+        QCOMPARE(accessible->text(QAccessible::Name), name);
+        QCOMPARE(accessible->text(QAccessible::Description), description);
+        // What a button's description says is what Help says of the button, where it says anything.
+        const QString help = HelpText();
+        const QString said = name + " = ";
+        if (help.contains(said)) {
+            QVERIFY2(help.contains(said + description.chopped(1), Qt::CaseInsensitive), qPrintable(description));
+        }
+    }
+
+    void theMainWindowIsAWindow() {
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(form_.get());
+        QVERIFY(accessible);
+        QCOMPARE(accessible->role(), QAccessible::Window);
+        QCOMPARE(accessible->text(QAccessible::Name), QString("Velmora"));
+        QCOMPARE(accessible->childCount(), 10);
+    }
+
+    // Under Greek (the catalogue built into the program) every text that the window shows
+    // or tells a screen reader, the Help box, the message, the context menu and the command
+    // line is in Greek.
+    void everyTextIsGreekUnderGreek() {
+        const auto greek = [](const QString& text) {
+            return std::any_of(text.begin(), text.end(), [](QChar c) {
+                return (c.unicode() >= 0x0370 && c.unicode() <= 0x03FF) ||
+                       (c.unicode() >= 0x1F00 && c.unicode() <= 0x1FFF);
+            });
+        };
+        QTranslator catalogue;
+        QVERIFY(catalogue.load(QLocale(QLocale::Greek), "velmora", "_", ":/i18n"));
+        QVERIFY(QCoreApplication::installTranslator(&catalogue));
+        const auto uninstall = qScopeGuard([&] { QCoreApplication::removeTranslator(&catalogue); });
+        TForm1 translated;
+        translated.FormCreate();
+        for (QWidget* english : form_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            auto* widget = translated.findChild<QWidget*>(english->objectName());
+            QVERIFY(widget);
+            QAccessibleInterface* before = QAccessible::queryAccessibleInterface(english);
+            QAccessibleInterface* after = QAccessible::queryAccessibleInterface(widget);
+            for (const QAccessible::Text kind : {QAccessible::Name, QAccessible::Description}) {
+                QVERIFY2(greek(after->text(kind)), qPrintable(english->objectName() + ": " + after->text(kind)));
+                QVERIFY(after->text(kind) != before->text(kind));
+            }
+            if (auto* button = qobject_cast<TButton*>(widget))
+                QVERIFY2(greek(button->text()), qPrintable(button->text()));
+        }
+        const QStringList lines = HelpText().split('\r');
+        QCOMPARE(lines.size(), 5);
+        for (const QString& line : lines) QVERIFY2(greek(line), qPrintable(line));
+        QVERIFY(lines[3].contains("300"));
+        QVERIFY(lines[4].contains(VELMORA_VERSION));
+        // The context menu: Qt's texts, from the program's catalogue.
+        std::unique_ptr<QMenu> menu(translated.MemoAccented->CreateContextMenu());
+        int texts = 0;
+        for (QAction* action : menu->actions()) {
+            if (action->isSeparator()) continue;
+            QVERIFY2(greek(action->text()), qPrintable(action->text()));
+            ++texts;
+        }
+        QCOMPARE(texts, 7);  // Undo, Redo, Cut, Copy, Paste, Delete, Select All
+        // The message for a clipboard that did not answer, and its button.
+        Clipboard::SetReader([] { return Clipboard::Reading{false, {}}; });
+        QString message;
+        QStringList buttons;
+        WhenDialogOpens([&](QMessageBox* box) {
+            message = box->text();
+            for (QAbstractButton* button : box->buttons()) buttons << button->text();
+        });
+        translated.ButtonPasteClick();
+        QVERIFY2(greek(message), qPrintable(message));
+        QCOMPARE(buttons.size(), 1);
+        QVERIFY2(greek(buttons[0]), qPrintable(buttons[0]));
+        // velmora --help and a wrong command line.
+        std::string out, error;
+        QCOMPARE(TApplication::CommandLine({"velmora", "--help"}, out, error).value_or(-1), 0);
+        QVERIFY2(greek(QString::fromStdString(out).section('\n', 0, 0)), out.c_str());
+        QVERIFY2(greek(QString::fromStdString(out).section('\n', 1)), out.c_str());
+        QCOMPARE(TApplication::CommandLine({"velmora", "--bogus"}, out, error).value_or(-1), 2);
+        QVERIFY2(greek(QString::fromStdString(error)), error.c_str());
+    }
+
+    // Where the window at its density does not fit the screen beside its panels, frame
+    // included, it is made just small enough to fit; where it fits, it stays as it is.
+    void fitDensity_data() {
+        QTest::addColumn<double>("wanted");
+        QTest::addColumn<QMargins>("frame");
+        QTest::addColumn<QSize>("available");
+        QTest::addColumn<bool>("fits");
+        const QMargins frame(1, 25, 1, 1);  // left, top, right, bottom
+        QTest::newRow("96 on 1366x768, a panel of 28") << 96.0 << frame << QSize(1366, 740) << true;
+        QTest::newRow("120 on 1366x768, a panel of 28") << 120.0 << frame << QSize(1366, 740) << true;
+        QTest::newRow("144 on 1366x768, a panel of 28") << 144.0 << frame << QSize(1366, 740) << false;
+        QTest::newRow("192 on 1366x768, a panel of 28") << 192.0 << frame << QSize(1366, 740) << false;
+        QTest::newRow("144 on 1920x1080, a panel of 40") << 144.0 << frame << QSize(1920, 1040) << true;
+        QTest::newRow("192 on 1920x1200, no panel") << 192.0 << frame << QSize(1920, 1200) << true;
+        QTest::newRow("192 on 1920x1080, a panel of 40") << 192.0 << frame << QSize(1920, 1040) << false;
+        QTest::newRow("192 exactly fits") << 192.0 << frame << QSize(1072, 1164) << true;
+        QTest::newRow("192 a pixel short") << 192.0 << frame << QSize(1072, 1163) << false;
+        QTest::newRow("144 on a portrait 800x1280") << 144.0 << frame << QSize(800, 1280) << false;
+        QTest::newRow("96 on a 1024x600 netbook") << 96.0 << frame << QSize(1024, 576) << false;
+        QTest::newRow("144, no frame yet") << 144.0 << QMargins() << QSize(1366, 740) << false;
+    }
+    void fitDensity() {
+        QFETCH(double, wanted);
+        QFETCH(QMargins, frame);
+        QFETCH(QSize, available);
+        QFETCH(bool, fits);
+        const auto outer = [&](double ppi) {
+            const double ratio = ppi / 120;
+            return QSize(scaling::Coordinate(669, ratio) + frame.left() + frame.right(),
+                         scaling::Coordinate(711, ratio) + frame.top() + frame.bottom());
+        };
+        const auto inside = [&](QSize size) {
+            return size.width() <= available.width() && size.height() <= available.height();
+        };
+        const double fitted = FitDensity(wanted, 120, QSize(669, 711), frame, available);
+        if (fits) {
+            QCOMPARE(fitted, wanted);
+            return;
+        }
+        QVERIFY(fitted < wanted);
+        QVERIFY2(inside(outer(fitted)), qPrintable(QString::number(fitted)));
+        // Just small enough: a quarter of a pixel per inch more and it would not fit.
+        QVERIFY2(!inside(outer(fitted + 0.25)), qPrintable(QString::number(fitted)));
+    }
+
+    // Qt's own scaling is off and QT_SCALE_FACTOR counts into the window's density: what Qt
+    // draws in the system's fonts (the Help box, the context menus) grows by it too. Run with
+    // QT_SCALE_FACTOR=2 (ctest's window_tests_scale_factor_2).
+    void qtScaleFactorGrowsWhatQtDraws() {
+        const double factor = TApplication::ScaleFactor();
+        if (factor == 1) QSKIP("QT_SCALE_FACTOR is not set");
+        const int system = QFontInfo(QFontDatabase::systemFont(QFontDatabase::GeneralFont)).pixelSize();
+        std::unique_ptr<QMenu> menu(form_->MemoAccented->CreateContextMenu());
+        int helpFont = 0;
+        WhenDialogOpens([&](QMessageBox* box) { helpFont = QFontInfo(box->font()).pixelSize(); });
+        form_->HelpClick();
+        for (const int pixels : {QFontInfo(menu->font()).pixelSize(), helpFont}) {
+            QVERIFY2(std::abs(pixels - factor * system) <= 1,
+                     qPrintable(QString("%1 px, the system's %2 px").arg(pixels).arg(system)));
+        }
     }
 };
 

@@ -1,41 +1,38 @@
 #include "window/Forms.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
-#include <QClipboard>
 #include <QCommandLineParser>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QIcon>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMessageBox>
-#include <QMimeData>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
+#include <QTranslator>
 #include <QWindow>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
 
-#if defined(Q_OS_WIN)
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
-#endif
-
 #if defined(VELMORA_WITH_XCB)
-#include <QtGui/qguiapplication_platform.h>
 #include <xcb/xcb.h>
 #endif
 
 #include "conversion/letters.h"
 #include "conversion/text_operations.h"
+#include "window/Clipboard.h"
 #include "window/QtText.h"
 
 TApplication* Application = nullptr;
@@ -54,6 +51,21 @@ QPoint PlaceOnScreen(const QRect& frame, const QRect& available) {
     return {x, y};
 }
 
+double FitDensity(double wanted, double designPPI, QSize designClient, QMargins frame, QSize available) {
+    const auto fits = [&](double ppi) {
+        const double ratio = ppi / designPPI;
+        return scaling::Coordinate(designClient.width(), ratio) + frame.left() + frame.right() <= available.width() &&
+               scaling::Coordinate(designClient.height(), ratio) + frame.top() + frame.bottom() <= available.height();
+    };
+    if (fits(wanted)) return wanted;
+    const double room = std::min(double(available.width() - frame.left() - frame.right()) / designClient.width(),
+                                 double(available.height() - frame.top() - frame.bottom()) / designClient.height());
+    // Never below a quarter of the design, where nothing would be legible anyway.
+    double ppi = std::clamp(designPPI * room, designPPI / 4, wanted);
+    while (ppi > designPPI / 4 && !fits(ppi)) ppi -= designPPI / 1000;
+    return ppi;
+}
+
 TForm::TForm(QWidget* parent) : QWidget(parent) {}
 
 void TForm::PlaceAt(QPoint topLeft) {
@@ -64,6 +76,7 @@ void TForm::PlaceAt(QPoint topLeft) {
 void TForm::KeepOnScreen() {
     QWindow* window = windowHandle();
     if (!window) return;
+    if (Application && Application->Scaled) FitToScreen();
     const QRect frame = window->frameGeometry();
     const QScreen* screen = QGuiApplication::screenAt(wanted_);
     if (!screen) screen = window->screen();
@@ -93,6 +106,11 @@ QList<QWidget*> TForm::WidgetsWithOwnFont() {
 void TForm::Loaded() {
     const QVariant designTimePPI = property("designTimePPI");
     if (designTimePPI.isValid()) pixelsPerInch_ = designTimePPI.toDouble();
+    designPixelsPerInch_ = pixelsPerInch_;
+    designClient_ = size();
+    design_.clear();
+    for (QWidget* control : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        design_.append({control, control->geometry()});
     for (QWidget* widget : WidgetsWithOwnFont()) {
         QFont font = widget->font();
         font.setPixelSize(widget->property("fontHeight").toInt());
@@ -102,25 +120,52 @@ void TForm::Loaded() {
 
 void TForm::ScaleTo(double pixelsPerInch) {
     if (pixelsPerInch == pixelsPerInch_) return;
-    const double ratio = pixelsPerInch / pixelsPerInch_;
-    for (QWidget* control : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        const QRect r = control->geometry();
+    // From the design values each time, so that scaling twice rounds once.
+    const double ratio = pixelsPerInch / designPixelsPerInch_;
+    for (const auto& [control, r] : design_) {
         control->setGeometry(scaling::Coordinate(r.x(), ratio), scaling::Coordinate(r.y(), ratio),
                              scaling::Coordinate(r.width(), ratio), scaling::Coordinate(r.height(), ratio));
     }
-    resize(scaling::Coordinate(width(), ratio), scaling::Coordinate(height(), ratio));
+    resize(scaling::Coordinate(designClient_.width(), ratio), scaling::Coordinate(designClient_.height(), ratio));
     for (QWidget* widget : WidgetsWithOwnFont()) {
         QFont font = widget->font();
-        font.setPixelSize(scaling::FontHeight(font.pixelSize(), pixelsPerInch, pixelsPerInch_));
+        font.setPixelSize(
+            scaling::FontHeight(widget->property("fontHeight").toInt(), pixelsPerInch, designPixelsPerInch_));
         widget->setFont(font);
     }
     pixelsPerInch_ = pixelsPerInch;
 }
 
-void TForm::ScaleToMonitor() { ScaleTo(TApplication::MonitorPixelsPerInch(pos())); }
+void TForm::ScaleToMonitor() {
+    monitorPixelsPerInch_ = TApplication::MonitorPixelsPerInch(pos());
+    ScaleTo(monitorPixelsPerInch_);
+}
+
+void TForm::FitToScreen() {
+    if (monitorPixelsPerInch_ <= 0 || designClient_.isEmpty()) return;
+    const QScreen* screen = QGuiApplication::screenAt(wanted_.isNull() ? pos() : wanted_);
+    if (!screen) screen = this->screen();
+    if (!screen) return;
+    // The frame is known once the window manager has framed the window; until then the
+    // window is fitted without it, and again with it.
+    const QWindow* window = windowHandle();
+    const QMargins frame = window ? window->frameMargins() : QMargins();
+    const double fitted = FitDensity(monitorPixelsPerInch_, designPixelsPerInch_, designClient_, frame,
+                                     screen->availableGeometry().size());
+    ScaleTo(fitted);
+    // A window manager that frames the window may still hand it the size it was first mapped
+    // with: the size goes with the density.
+    const double ratio = fitted / designPixelsPerInch_;
+    const QSize client(scaling::Coordinate(designClient_.width(), ratio),
+                       scaling::Coordinate(designClient_.height(), ratio));
+    if (size() != client) resize(client);
+}
 
 void TForm::showEvent(QShowEvent* event) {
-    if (!shown_ && Application && Application->Scaled) ScaleToMonitor();
+    if (!shown_ && Application && Application->Scaled) {
+        ScaleToMonitor();
+        FitToScreen();
+    }
     QWidget::showEvent(event);
     if (!shown_ && !wanted_.isNull()) {
         // The window manager frames the window after it shows, and the frame's size is known
@@ -129,6 +174,13 @@ void TForm::showEvent(QShowEvent* event) {
         KeepOnScreen();
         placing_ = true;
         QTimer::singleShot(1500, this, [this] {
+            if (monitorPixelsPerInch_ > 0 && pixelsPerInch_ != monitorPixelsPerInch_) {
+                // Fitted while the window manager was still framing the window, which may
+                // have left it at an earlier size without telling Qt: ask for the size again.
+                const QSize client = size();
+                resize(client + QSize(0, 1));
+                resize(client);
+            }
             KeepOnScreen();
             placing_ = false;
         });
@@ -142,18 +194,86 @@ namespace {
 // a global scale factor asked for through Qt's variable counts as part of that density.
 double globalScaleFactor = 1;
 
-char programName[] = "velmora";
 #if defined(Q_OS_WIN)
 // The manifest declares the program aware of the system's one density, which the window
 // scales itself to; Qt would otherwise ask Windows for each monitor's density instead.
-char platformOption[] = "-platform";
-char platformName[] = "windows:dpiawareness=1";
-int argumentCount = 3;
-char* arguments[] = {programName, platformOption, platformName, nullptr};
+const QStringList defaultQtArguments = {QStringLiteral("-platform"), QStringLiteral("windows:dpiawareness=1")};
 #else
-int argumentCount = 1;
-char* arguments[] = {programName, nullptr};
+const QStringList defaultQtArguments;
 #endif
+
+// Qt's own command-line options, which QApplication takes out of the arguments it is given:
+// those of QGuiApplication, of QApplication and of the X11 platform. Each may begin with one
+// dash or two; `value` ones take the next argument, or one after "=".
+struct QtOption {
+    const char* name;
+    bool value;
+};
+constexpr std::array<QtOption, 23> QtOptions = {{
+    {"platform", true},
+    {"platformpluginpath", true},
+    {"platformtheme", true},
+    {"plugin", true},
+    {"qwindowgeometry", true},
+    {"qwindowtitle", true},
+    {"qwindowicon", true},
+    {"session", true},
+    {"style", true},
+    {"stylesheet", true},
+    {"qmljsdebugger", true},
+    {"reverse", false},
+    {"widgetcount", false},
+    {"testability", false},
+    // X11
+    {"display", true},
+    {"geometry", true},
+    {"title", true},
+    {"icon", true},
+    {"name", true},
+    {"visual", true},
+    {"dograb", false},
+    {"nograb", false},
+    {"sync", false},
+}};
+
+// How many arguments from `at` make one of Qt's options (0: none of Qt's); -1 where the
+// option's value is missing.
+int QtOptionLength(const QStringList& arguments, qsizetype at) {
+    const QString& argument = arguments[at];
+    if (!argument.startsWith('-') || argument == QLatin1String("-") || argument == QLatin1String("--")) return 0;
+    const QString option = argument.mid(argument.startsWith(QLatin1String("--")) ? 2 : 1);
+    for (const QtOption& known : QtOptions) {
+        const QLatin1String name(known.name);
+        if (option == name) return !known.value ? 1 : at + 1 < arguments.size() ? 2 : -1;
+        if (known.value && option.startsWith(name + QLatin1Char('='))) return 1;
+    }
+    return 0;
+}
+
+// Texts of Qt's own that the window shows, which Qt has no catalogue of its own for in
+// some languages (Greek among them): the program's catalogues carry them in Qt's contexts.
+[[maybe_unused]] const char* const QtTexts[] = {
+    // The text areas' context menu
+    QT_TRANSLATE_NOOP("QWidgetTextControl", "&Undo"),
+    QT_TRANSLATE_NOOP("QWidgetTextControl", "&Redo"),
+    QT_TRANSLATE_NOOP("QWidgetTextControl", "Cu&t"),
+    QT_TRANSLATE_NOOP("QWidgetTextControl", "&Copy"),
+    QT_TRANSLATE_NOOP("QWidgetTextControl", "&Paste"),
+    QT_TRANSLATE_NOOP("QWidgetTextControl", "Delete"),
+    QT_TRANSLATE_NOOP("QWidgetTextControl", "Select All"),
+    // velmora --help, and a wrong command line
+    QT_TRANSLATE_NOOP("QCommandLineParser", "Usage: %1"),
+    QT_TRANSLATE_NOOP("QCommandLineParser", "[options]"),
+    QT_TRANSLATE_NOOP("QCommandLineParser", "Options:"),
+    QT_TRANSLATE_NOOP("QCommandLineParser", "Unknown option '%1'."),
+    QT_TRANSLATE_NOOP("QCommandLineParser", "Unknown options: %1."),
+};
+
+// The main window is a window to the accessibility tools (a plain widget would be a filler).
+QAccessibleInterface* FormAccessible(const QString&, QObject* object) {
+    auto* form = qobject_cast<TForm*>(object);
+    return form && form->isWindow() ? new QAccessibleWidget(form, QAccessible::Window) : nullptr;
+}
 
 bool IsInstalledWithEveryLetter(const QString& family) {
     return QFontDatabase::hasFamily(family) && HasEveryLetter(family);
@@ -189,7 +309,7 @@ bool HasEveryLetter(const QString& family) {
     return true;
 }
 
-TApplication::TApplication() {
+TApplication::TApplication(const QStringList& qtArguments) {
     Application = this;
 #if defined(__GLIBC__)
     // glibc only (other C libraries, and Windows and macOS, hand large blocks back to the
@@ -205,7 +325,31 @@ TApplication::TApplication() {
     qunsetenv("QT_SCALE_FACTOR");
     qunsetenv("QT_SCREEN_SCALE_FACTORS");
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
-    qt_ = std::make_unique<QApplication>(argumentCount, arguments);
+    // The program's name, the defaults, then the user's options, which Qt takes last-wins.
+    argumentBytes_ << QByteArrayLiteral("velmora");
+    for (const QString& argument : defaultQtArguments + qtArguments) argumentBytes_ << argument.toLocal8Bit();
+    for (QByteArray& argument : argumentBytes_) argumentPointers_.push_back(argument.data());
+    argumentPointers_.push_back(nullptr);
+    argumentCount_ = static_cast<int>(argumentBytes_.size());
+    qt_ = std::make_unique<QApplication>(argumentCount_, argumentPointers_.data());
+    QAccessible::installFactory(FormAccessible);
+    LoadTranslations();
+    if (globalScaleFactor != 1) {
+        // Qt's own scaling being off, what Qt draws in the system's fonts (the Help box, the
+        // context menus) grows by the factor as the window does.
+        for (const char* className : {"QMenu", "QMessageBox", "QLabel", "QPushButton", "QToolTip"}) {
+            QFont font = QApplication::font(className);
+            if (font.pointSizeF() > 0) {
+                font.setPointSizeF(font.pointSizeF() * globalScaleFactor);
+            } else {
+                font.setPixelSize(static_cast<int>(std::lround(font.pixelSize() * globalScaleFactor)));
+            }
+            QApplication::setFont(font, className);
+        }
+        QFont font = QApplication::font();
+        if (font.pointSizeF() > 0) font.setPointSizeF(font.pointSizeF() * globalScaleFactor);
+        QApplication::setFont(font);
+    }
     // Faces that show every letter of the table where the named ones are missing; for the
     // text areas, "Arial Unicode MS" first, where it is installed.
     const QStringList faces = GreekFaces();
@@ -222,30 +366,64 @@ TApplication::TApplication() {
     }
 }
 
+void TApplication::LoadTranslations() {
+    QCoreApplication* application = QCoreApplication::instance();
+    if (!application || application->property("velmoraTranslations").toBool()) return;
+    application->setProperty("velmoraTranslations", true);
+    Q_INIT_RESOURCE(translations);
+    // Qt's catalogue for the language where the system has one installed; the program's own
+    // after it, so that its texts in Qt's contexts (for languages Qt has none for) count.
+    auto* qt = new QTranslator(application);
+    if (qt->load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                 QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QCoreApplication::installTranslator(qt);
+    } else {
+        delete qt;
+    }
+    auto* own = new QTranslator(application);
+    if (own->load(QLocale(), QStringLiteral("velmora"), QStringLiteral("_"), QStringLiteral(":/i18n"))) {
+        QCoreApplication::installTranslator(own);
+    } else {
+        delete own;
+    }
+}
+
 TApplication::~TApplication() {
     mainForm_.reset();
     qt_.reset();
     Application = nullptr;
 }
 
-std::optional<int> TApplication::CommandLine(const QStringList& arguments, std::string& out, std::string& error) {
+namespace {
+
+// The command line without Qt's options: what it asks for, in the language of the catalogues
+// loaded.
+std::optional<int> ParseCommandLine(const QStringList& arguments, std::string& out, std::string& error) {
     QCommandLineParser parser;
-    parser.setApplicationDescription(
-        QStringLiteral("Velmora turns accented and polytonic Greek into the bare capitals of uncial script.\n"
-                       "Paste a text, press Convert, then Clean, Spaces and Copy as needed.\n"
-                       "For files and whole corpora use velmora-cli."));
-    const QCommandLineOption help(QStringList{"h", "help"}, QStringLiteral("Show this help and exit."));
-    const QCommandLineOption version(QStringList{"v", "version"}, QStringLiteral("Show the version and exit."));
+    parser.setApplicationDescription(QCoreApplication::translate(
+        "TApplication",
+        "Velmora turns accented and polytonic Greek into the bare capitals of uncial script.\n"
+        "Paste a text, press Convert, then Clean, Spaces and Copy as needed.\n"
+        "For files and whole corpora use velmora-cli.\n"
+        "Qt's standard options are taken too: -style NAME, -stylesheet FILE, -platform NAME,\n"
+        "-reverse, -widgetcount, -qwindowgeometry GEOMETRY and the rest of QApplication's."));
+    const QCommandLineOption help(QStringList{"h", "help"},
+                                  QCoreApplication::translate("TApplication", "Show this help and exit."));
+    const QCommandLineOption version(QStringList{"v", "version"},
+                                     QCoreApplication::translate("TApplication", "Show the version and exit."));
     parser.addOption(help);
     parser.addOption(version);
     const QString name = QStringLiteral("velmora");
+    const QString tryHelp = QCoreApplication::translate("TApplication", "Try '%1 --help'.").arg(name);
     if (!parser.parse(arguments)) {
-        error = ToUtf8(name + ": " + parser.errorText() + "\nTry '" + name + " --help'.\n");
+        error = ToUtf8(name + ": " + parser.errorText() + "\n" + tryHelp + "\n");
         return 2;
     }
     if (!parser.positionalArguments().isEmpty()) {
-        error = ToUtf8(name + ": no arguments are taken: " + parser.positionalArguments().join(' ') + "\nTry '" + name +
-                       " --help'.\n");
+        error = ToUtf8(name + ": " +
+                       QCoreApplication::translate("TApplication", "no arguments are taken: %1")
+                           .arg(parser.positionalArguments().join(' ')) +
+                       "\n" + tryHelp + "\n");
         return 2;
     }
     if (parser.isSet(help)) {
@@ -258,6 +436,50 @@ std::optional<int> TApplication::CommandLine(const QStringList& arguments, std::
         return 0;
     }
     return std::nullopt;
+}
+
+// The command line split into the program's arguments and Qt's options, then parsed.
+std::optional<int> SplitCommandLine(const QStringList& arguments, std::string& out, std::string& error,
+                                    QStringList* qtArguments) {
+    QStringList own, qt;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const int length = i == 0 ? 0 : QtOptionLength(arguments, i);
+        if (length < 0) {
+            error = ToUtf8(
+                QStringLiteral("velmora: ") +
+                QCoreApplication::translate("TApplication", "the option '%1' needs a value").arg(arguments[i]) + "\n" +
+                QCoreApplication::translate("TApplication", "Try '%1 --help'.").arg(QStringLiteral("velmora")) + "\n");
+            return 2;
+        }
+        if (length == 0) {
+            own << arguments[i];
+        } else {
+            qt << arguments.mid(i, length);
+            i += length - 1;
+        }
+    }
+    if (qtArguments) *qtArguments = qt;
+    return ParseCommandLine(own, out, error);
+}
+
+}  // namespace
+
+std::optional<int> TApplication::CommandLine(const QStringList& arguments, std::string& out, std::string& error,
+                                             QStringList* qtArguments) {
+    std::optional<int> code = SplitCommandLine(arguments, out, error, qtArguments);
+    if (code && !QCoreApplication::instance()) {
+        // Something to say before the window opens: said in the user's language, which takes
+        // an application object (without a display: Qt's core one).
+        static int count = 1;
+        static char program[] = "velmora";
+        static char* programArguments[] = {program, nullptr};
+        QCoreApplication core(count, programArguments);
+        LoadTranslations();
+        out.clear();
+        error.clear();
+        code = SplitCommandLine(arguments, out, error, nullptr);
+    }
+    return code;
 }
 
 void TApplication::Initialize() {
@@ -278,147 +500,13 @@ void TApplication::Terminate(int code) { QCoreApplication::exit(code); }
 
 QString TApplication::Title() { return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName(); }
 
+double TApplication::ScaleFactor() { return globalScaleFactor; }
+
 double TApplication::MonitorPixelsPerInch(QPoint point) {
     const QScreen* screen = QGuiApplication::screenAt(point);
     if (!screen) screen = QGuiApplication::primaryScreen();
     return (screen ? screen->logicalDotsPerInch() : 96.0) * globalScaleFactor;
 }
-
-namespace {
-
-#if defined(VELMORA_WITH_XCB)
-// The connection to the X server, when Qt works through xcb.
-xcb_connection_t* XcbConnection() {
-    if (QGuiApplication::platformName() != QLatin1String("xcb")) return nullptr;
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 ? x11->connection() : nullptr;
-}
-#endif
-
-}  // namespace
-
-namespace Clipboard {
-
-namespace {
-
-std::function<Reading()> reader;
-
-// True when another program holds the clipboard (X11; Windows is asked in ReadFromWindows;
-// elsewhere Qt gives no way to tell).
-bool HeldByAnother() {
-#if defined(VELMORA_WITH_XCB)
-    xcb_connection_t* connection = XcbConnection();
-    if (!connection || QGuiApplication::clipboard()->ownsClipboard()) return false;
-    const char name[] = "CLIPBOARD";
-    xcb_intern_atom_reply_t* atom =
-        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 1, sizeof name - 1, name), nullptr);
-    if (!atom) return false;
-    xcb_get_selection_owner_reply_t* owner =
-        xcb_get_selection_owner_reply(connection, xcb_get_selection_owner(connection, atom->atom), nullptr);
-    const bool held = owner && owner->owner != XCB_NONE;
-    free(owner);  // replies of xcb are malloc'd
-    free(atom);
-    return held;
-#else
-    return false;
-#endif
-}
-
-#if defined(Q_OS_WIN)
-// The clipboard's text, read through Windows itself. A program that puts text on the
-// clipboard may hand it over only when it is asked for; when that program does not answer,
-// Qt gives an empty text, as for an empty clipboard, while Windows says that text was
-// offered and none came.
-Reading ReadFromWindows() {
-    // Another program may hold the clipboard open for a moment; one that keeps it open takes
-    // it for a program that does not answer.
-    bool open = false;
-    for (int attempt = 0; attempt < 10 && !(open = OpenClipboard(nullptr)); ++attempt) Sleep(20);
-    if (!open) return {false, {}};
-    Reading reading{true, {}};
-    if (IsClipboardFormatAvailable(CF_UNICODETEXT)) {
-        if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
-            if (const auto* text = static_cast<const wchar_t*>(GlobalLock(data))) {
-                // Up to the first NUL, and never past the end of the block.
-                const std::size_t capacity = GlobalSize(data) / sizeof(wchar_t);
-                std::size_t units = 0;
-                while (units < capacity && text[units]) ++units;
-                const QString copy = QString::fromWCharArray(text, static_cast<qsizetype>(units));
-                GlobalUnlock(data);
-                reading.text = ToUtf8(copy);
-            } else {
-                reading.answered = false;  // handed over, but not readable: the areas stay as they are
-            }
-        } else {
-            reading.answered = false;
-        }
-    }
-    CloseClipboard();
-    return reading;
-}
-#endif
-
-}  // namespace
-
-Reading Read() {
-    if (reader) return reader();
-#if defined(Q_OS_WIN)
-    // What this program put there itself Qt hands over from memory.
-    if (!QGuiApplication::clipboard()->ownsClipboard()) return ReadFromWindows();
-#endif
-    // Each question to the program that holds the clipboard waits for its answer, a few
-    // seconds at most: ask for the formats once, and for the text only when there is one.
-    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-    const QStringList formats = data ? data->formats() : QStringList();
-    if (formats.isEmpty()) return {!HeldByAnother(), {}};
-    const bool textOffered = formats.contains(QStringLiteral("text/plain"));
-    // macOS and Wayland list what the holder offers without asking it.
-#if defined(Q_OS_MACOS)
-    const bool offersListedBySystem = true;
-#else
-    const bool offersListedBySystem = QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
-#endif
-    return FromOffer(textOffered, textOffered ? data->text() : QString(), QGuiApplication::clipboard()->ownsClipboard(),
-                     offersListedBySystem);
-}
-
-Reading FromOffer(bool textOffered, QString text, bool ours, bool offersListedBySystem) {
-    if (!textOffered) return {true, {}};
-    if (offersListedBySystem && text.isEmpty() && !ours) return {false, {}};
-    if (const qsizetype nul = text.indexOf(QChar(u'\0')); nul >= 0) text.truncate(nul);
-    return {true, ToUtf8(text)};
-}
-
-void SetAsText(std::string_view text) {
-    // Every CR LF, and a lone CR, as LF.
-    std::string lines;
-    lines.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '\r') {
-            lines += text[i];
-        } else {
-            lines += '\n';
-            i += i + 1 < text.size() && text[i + 1] == '\n';
-        }
-    }
-    QString content = ToQString(lines);
-    lines = std::string();
-    SetText(content);
-}
-
-void SetText(const QString& text) {
-    // No text at all rather than an empty one, which, where the system lists what is offered
-    // (see FromOffer), would read back as text that its holder did not hand over.
-    if (text.isEmpty()) {
-        QGuiApplication::clipboard()->clear();
-    } else {
-        QGuiApplication::clipboard()->setText(text);
-    }
-}
-
-void SetReader(std::function<Reading()> function) { reader = std::move(function); }
-
-}  // namespace Clipboard
 
 BusyCursor::BusyCursor(bool busy) : busy_(busy) {
     if (!busy_) return;
@@ -454,7 +542,7 @@ void ShowMessage(QWidget* owner, std::string_view text) {
     box.setIcon(QMessageBox::NoIcon);
     box.setTextFormat(Qt::PlainText);
     box.setText(ToQString(lines));
-    QPushButton* ok = box.addButton(QStringLiteral("&OK"), QMessageBox::AcceptRole);
+    QPushButton* ok = box.addButton(QCoreApplication::translate("TForm1", "&OK"), QMessageBox::AcceptRole);
     box.setDefaultButton(ok);
     box.setEscapeButton(ok);
     box.exec();

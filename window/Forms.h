@@ -2,6 +2,7 @@
 // clipboard and the message dialog.
 #pragma once
 
+#include <QMargins>
 #include <QPoint>
 #include <QRect>
 #include <QStringList>
@@ -12,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class QApplication;
 
@@ -27,6 +29,12 @@ int FontHeight(int height, double to, double from);
 // (a screen without its panels and task bars); otherwise moved left and up just enough to
 // fit, but never past the top-left corner of `available`.
 QPoint PlaceOnScreen(const QRect& frame, const QRect& available);
+
+// The density at which a window designed for `designPPI` pixels per inch, with a client area
+// of `designClient` there and a frame of `frame` around it, fits in `available`: `wanted`
+// where the window fits at `wanted`; otherwise the largest density below it at which it does,
+// so that every control stays on the screen when large text makes the window too big for it.
+double FitDensity(double wanted, double designPPI, QSize designClient, QMargins frame, QSize available);
 
 // A window made from a stored description (a Qt Designer form) whose positions, sizes and
 // font heights are design values for `designTimePPI` pixels per inch, the widgets with a
@@ -45,6 +53,9 @@ public:
     void ScaleTo(double pixelsPerInch);
     // Scales to the density of the monitor nearest to the window, when it differs.
     void ScaleToMonitor();
+    // Where the window at the density of its monitor would not fit the screen beside its
+    // panels and task bars, frame included, scales it down just enough to fit (FitDensity).
+    void FitToScreen();
 
     // Puts the frame's top-left corner at `topLeft`; once the window shows, and as long as the
     // window manager is still framing it, it is kept on its screen (PlaceOnScreen).
@@ -64,19 +75,36 @@ private:
     QList<QWidget*> WidgetsWithOwnFont();
 
     double pixelsPerInch_ = 96;
+    double monitorPixelsPerInch_ = 0;  // the density asked for, before fitting; 0 until scaled to a monitor
+    double designPixelsPerInch_ = 96;
+    QSize designClient_;  // the client area at the design density
+    struct Placed {
+        QWidget* control;
+        QRect geometry;  // at the design density
+    };
+    QList<Placed> design_;
     bool shown_ = false;
 };
 
 // The program's one application object: Qt's application, and the main window it owns.
 class TApplication {
 public:
-    TApplication();
+    // `qtArguments`: Qt's own options from the command line (see CommandLine), handed to Qt.
+    explicit TApplication(const QStringList& qtArguments = {});
     ~TApplication();  // destroys the main window, then shuts Qt down
 
     // What the command line asks for before the window opens: nothing (nullopt: go on), or
     // --help and --version (their text in `out`, 0), or a wrong command line (the error in
-    // `error`, 2). `arguments` begins with the program's name.
-    static std::optional<int> CommandLine(const QStringList& arguments, std::string& out, std::string& error);
+    // `error`, 2). `arguments` begins with the program's name. Qt's own options (-style
+    // Fusion, -stylesheet FILE, -platform NAME, -reverse and the rest that QApplication
+    // takes) go to `qtArguments`, after the program's name, for the application object.
+    static std::optional<int> CommandLine(const QStringList& arguments, std::string& out, std::string& error,
+                                          QStringList* qtArguments = nullptr);
+
+    // Loads the catalogues of the user's language (the system's UI languages, in order):
+    // the program's own, built into it, and Qt's where one is installed. Needs an
+    // application object; the first call does it, later ones nothing.
+    static void LoadTranslations();
 
     // Reads the screens and loads the program icon.
     void Initialize();
@@ -102,41 +130,25 @@ public:
     // The application's title: the executable's name without folder and extension.
     static QString Title();
 
+    // The factor that QT_SCALE_FACTOR asked for (1 where it is not set): part of every
+    // monitor's density, and of the size of the system's fonts.
+    static double ScaleFactor();
+
     // The density of the monitor nearest to `point`, in pixels per inch.
     static double MonitorPixelsPerInch(QPoint point);
 
     bool Scaled = false;
 
 private:
+    // Qt keeps a reference to the arguments for as long as the application lives.
+    QList<QByteArray> argumentBytes_;
+    std::vector<char*> argumentPointers_;
+    int argumentCount_ = 0;
     std::unique_ptr<QApplication> qt_;
     std::unique_ptr<TForm> mainForm_;
 };
 
 extern TApplication* Application;
-
-// The system clipboard, plain text only.
-namespace Clipboard {
-struct Reading {
-    bool answered;     // false: a program holds the clipboard but did not hand over what it holds
-    std::string text;  // up to its first NUL; empty when the clipboard holds no text
-};
-// Reads the clipboard's text, waiting for the program that holds it as long as Qt does (a
-// few seconds under X11) or, on Windows, as Windows does.
-Reading Read();
-// What the clipboard holds, from what Qt says of it: whether it offers text, the text handed
-// over, and whether this program put it there. Where the system lists what the holder offers
-// without asking it (macOS, Wayland), text offered and none handed over is a holder that did
-// not answer (or one that offers an empty text, which the two cannot be told apart from).
-Reading FromOffer(bool textOffered, QString text, bool ours, bool offersListedBySystem);
-// Puts `text` on the clipboard as plain Unicode text, replacing what it held; its line
-// breaks go as LF, which Qt turns into the platform's own (CR LF on Windows).
-void SetAsText(std::string_view text);
-// Puts `text`, its line breaks LF, on the clipboard; an empty text empties it.
-void SetText(const QString& text);
-// Makes Read call `reader` instead of reading the system's clipboard (for tests; an empty
-// function restores the system's).
-void SetReader(std::function<Reading()> reader);
-}  // namespace Clipboard
 
 // Whether the face `family` itself, without help from others, shows every letter of the
 // table and its capital.

@@ -4,19 +4,25 @@
 
 #include <algorithm>
 
+#include "conversion/letters.h"
 #include "conversion/text_operations.h"
 #include "ui_Unit1.h"
+#include "window/QtText.h"
 
 TForm1* Form1 = nullptr;
 
-const char* const HelpText =
-    "Convert = Convert accented Greek text to non-accented, uppercase Greek text.\r"
-    "Clean = remove punctuation and non-Greek text.\r"
-    "Spaces = replace multiple spaces with a single space.\r"
-    "Note: There are 300 upper and lower case Greek characters.\r"
-    "Velmora " VELMORA_VERSION
-    " is free to use, copy and share, without warranty. Contact: velmora@example.org. "
-    "Released " VELMORA_RELEASE_DATE ".";
+QString HelpText() {
+    return QStringList{
+        TForm1::tr("Convert = Convert accented Greek text to non-accented, uppercase Greek text."),
+        TForm1::tr("Clean = remove punctuation and non-Greek text."),
+        TForm1::tr("Spaces = replace multiple spaces with a single space."),
+        TForm1::tr("Note: There are %1 upper and lower case Greek characters.").arg(velmora::LetterCount),
+        TForm1::tr("Velmora %1 is free to use, copy and share, without warranty. Contact: %2. Released %3.")
+            .arg(QStringLiteral(VELMORA_VERSION), QStringLiteral("velmora@example.org"),
+                 QStringLiteral(VELMORA_RELEASE_DATE)),
+    }
+        .join(QChar(u'\r'));
+}
 
 TForm1::TForm1(QWidget* parent) : TForm(parent), description_(std::make_unique<Ui::TForm1>()) {
     description_->setupUi(this);
@@ -44,6 +50,8 @@ TForm1::TForm1(QWidget* parent) : TForm(parent), description_(std::make_unique<U
     auto* redo = new QShortcut(this);
     redo->setKeys(redoKeys);
     connect(redo, &QShortcut::activated, this, &TForm1::RedoLastChange);
+    auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    connect(help, &QShortcut::activated, this, &TForm1::HelpClick);
 }
 
 TForm1::~TForm1() = default;
@@ -80,9 +88,8 @@ void TForm1::ButtonPasteClick() {
             return;
         }
     }
-    ShowMessage(this,
-                "The clipboard could not be read: the program that holds it did not answer.\n"
-                "Both text areas are as they were.");
+    ShowMessage(this, ToUtf8(tr("The clipboard could not be read: the program that holds it did not answer.\n"
+                                "Both text areas are as they were.")));
 }
 
 void TForm1::ButtonClearClick() {
@@ -138,6 +145,6 @@ void TForm1::RedoLastChange() {
     }
 }
 
-void TForm1::HelpClick() { ShowMessage(this, HelpText); }
+void TForm1::HelpClick() { ShowMessage(this, ToUtf8(HelpText())); }
 
 void TForm1::ButtonQuitClick() { TApplication::Terminate(0); }

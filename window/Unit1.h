@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "window/Clipboard.h"
 #include "window/Controls.h"
 #include "window/Forms.h"
 
@@ -10,8 +11,9 @@ namespace Ui {
 class TForm1;
 }
 
-// The text of the help message: five lines, each ended but the last by a CR.
-extern const char* const HelpText;
+// The text of the help message, in the user's language: five lines, each ended but the last
+// by a CR.
+QString HelpText();
 
 class TForm1 : public TForm {
     Q_OBJECT
