@@ -31,6 +31,7 @@ import tempfile
 import threading
 import time
 import unicodedata
+import xml.etree.ElementTree as ElementTree
 
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
@@ -41,6 +42,7 @@ from selenium.webdriver.common.keys import Keys
 page, cli, window_source, out_folder = (pathlib.Path(a).resolve() for a in sys.argv[1:5])
 out_folder.mkdir(parents=True, exist_ok=True)
 page_url = page.as_uri()
+root = pathlib.Path(__file__).resolve().parent.parent  # the source tree
 failures = []
 
 
@@ -209,14 +211,36 @@ def test_operations(p, work):
     check(p.value('output') == 'before', 'the next Ctrl+Z in the area takes back Convert')
 
 
-def test_help(p):
+def window_help_lines():
+    """The first four lines of the window's Help text, from its source, as the window shows them."""
     source = window_source.read_text()
-    block = source[source.index('HelpText ='):source.index('"Velmora "')]
-    window_lines = [line.replace('\\r', '') for line in re.findall(r'"((?:[^"\\]|\\.)*)"', block)]
+    block = source[source.index('HelpText'):]
+    lines = [line.replace('\\r', '') for line in re.findall(r'"((?:[^"\\]|\\.)*)"', block)[:4]]
+    letters = re.search(r'LetterCount = (\d+);', (root / 'conversion' / 'letters.h').read_text()).group(1)
+    return [line.replace('%1', letters) for line in lines]
+
+
+def window_catalogue(language):
+    """The window's catalogue for `language`: {English: translation} of its own texts, or None."""
+    path = root / 'window' / 'translations' / f'velmora_{language}.ts'
+    if not path.exists():
+        return None
+    return {m.findtext('source'): m.findtext('translation')
+            for c in ElementTree.parse(path).getroot().iter('context') if c.findtext('name') == 'TForm1'
+            for m in c.iter('message')}
+
+
+def help_lines(p):
     p.d.find_element(By.ID, 'help').click()
     dialog = p.d.find_element(By.ID, 'help-box')
     wait_for(p.d, lambda: dialog.get_attribute('open') is not None, 'Help opens')
-    lines = [e.text for e in dialog.find_elements(By.CSS_SELECTOR, '#help-text p')]
+    return [e.text for e in dialog.find_elements(By.CSS_SELECTOR, '#help-text p')]
+
+
+def test_help(p):
+    window_lines = window_help_lines()
+    lines = help_lines(p)
+    dialog = p.d.find_element(By.ID, 'help-box')
     check(len(window_lines) == 4 and lines[:4] == window_lines, f'Help has the window\'s lines: {lines[:4]} {window_lines}')
     check(len(lines) == 5 and 'web' in lines[4] and 'Released' in lines[4], f'Help ends with the page\'s line: {lines[-1:]}')
     screenshot(p, 1280, 800, 'web-help-1280x800.png')
@@ -437,8 +461,29 @@ def test_greek():
         p = Page(driver)
         captions = driver.execute_script(
             'return [document.documentElement.lang, ...[...document.querySelectorAll("main button")].map(b => b.textContent)]')
-        check(captions == ['el', 'Επικόλληση', 'Καθαρισμός', 'Βοήθεια', 'Άνοιγμα', 'Μετατροπή', 'Αντιγραφή', 'Καθάρισμα',
+        check(captions == ['el', 'Επικόλληση', 'Απαλοιφή', 'Βοήθεια', 'Άνοιγμα', 'Μετατροπή', 'Αντιγραφή', 'Καθάρισμα',
                            'Κενά', 'Αποθήκευση'], f'the Greek page: {captions}')
+        # The window's own Greek, where its catalogue has it: captions, labels, descriptions, Help.
+        catalogue = window_catalogue('el')
+        if check(catalogue is not None, 'the window has a Greek catalogue'):
+            shown = driver.execute_script(
+                'return Object.fromEntries([...document.querySelectorAll("main button")].flatMap(b => '
+                '[[b.id, b.textContent], [b.id + " about", b.title]]).concat([...document.querySelectorAll("main label")]'
+                '.map(l => [l.htmlFor, l.textContent])))')
+            for key, english in (('paste', 'Paste'), ('clear', 'Clear'), ('convert', 'Convert'), ('copy', 'Copy'),
+                                 ('clean', 'Clean'), ('spaces', 'Spaces'), ('help', 'Help'), ('input', 'Greek text'),
+                                 ('output', 'Uncial capitals'), ('clear about', 'Empty the Greek text area.'),
+                                 ('spaces about', 'Replace multiple spaces with a single space.')):
+                check(shown.get(key) == catalogue[english], f'the Greek page shows the window\'s {english!r}: {shown.get(key)!r}')
+            letters = re.search(r'LetterCount = (\d+);', (root / 'conversion' / 'letters.h').read_text()).group(1)
+            greek_help = [catalogue[english].replace('%1', letters) for english in
+                          ('Convert = Convert accented Greek text to non-accented, uppercase Greek text.',
+                           'Clean = remove punctuation and non-Greek text.',
+                           'Spaces = replace multiple spaces with a single space.',
+                           'Note: There are %1 upper and lower case Greek characters.')]
+            lines = help_lines(p)
+            check(lines[:4] == greek_help and len(lines) == 5, f'the Greek Help is the window\'s: {lines}')
+            ActionChains(p.d).send_keys(Keys.ESCAPE).perform()
         p.type_text('input', 'ὁ λόγος ' * 250)  # 3750 bytes
         status = p.click('convert')
         check(re.fullmatch(r'Μετατροπή: 3,8 KB σε \d+,\d\d s', status), f'the Greek status line: {status!r}')

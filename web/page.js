@@ -5,73 +5,110 @@
 var velmora = (function () {
   'use strict';
 
-  // The window's Help text, then the page's own closing line.
-  var strings = {
-    en: {
-      title: 'Velmora',
-      input: 'Text with accents',
-      output: 'Capitals without accents',
-      paste: 'Paste', clear: 'Clear', convert: 'Convert', clean: 'Clean', spaces: 'Spaces',
-      copy: 'Copy', help: 'Help', open: 'Open', save: 'Save', ok: 'OK',
-      help_lines: [
-        'Convert = Convert accented Greek text to non-accented, uppercase Greek text.',
-        'Clean = remove punctuation and non-Greek text.',
-        'Spaces = replace multiple spaces with a single space.',
-        'Note: There are 300 upper and lower case Greek characters.',
-        'Velmora ' + VELMORA_VERSION + ' for the web: this one page is the whole program; it works offline ' +
-          'and sends nothing anywhere. Free to use, copy and share, without warranty. ' +
-          'Contact: velmora@example.org. Released ' + VELMORA_RELEASE_DATE + '.'
-      ],
-      done: '{what}: {size} in {time} s',
-      bytes: 'bytes', decimal: '.',
-      paste_refused: 'The browser does not let this page read the clipboard: press Ctrl+V (⌘V on a Mac) in the input area.',
-      copy_refused: 'The browser does not let this page write to the clipboard: the output is selected, press Ctrl+C (⌘C on a Mac).',
-      not_utf8: '{name}: invalid UTF-8 at byte {at}. The input is as it was.',
-      unreadable: '{name} could not be read. The input is as it was.',
-      undone: 'Undone.', redone: 'Redone.', nothing: 'Nothing to undo.',
-      drop: 'Drop a .txt file here'
-    },
+  // The page's words in English: the window's own texts where the window has them (its
+  // catalogues, window/translations/velmora_LANG.ts, are built into the page as
+  // VELMORA_WINDOW_TEXTS when they are there), the page's own otherwise.
+  var english = {
+    input: 'Greek text', output: 'Uncial capitals',
+    paste: 'Paste', clear: 'Clear', convert: 'Convert', clean: 'Clean', spaces: 'Spaces', copy: 'Copy',
+    help: 'Help', ok: '&OK', open: 'Open', save: 'Save',
+    paste_about: 'Put the clipboard\'s text into the Greek text area and empty the uncial capitals.',
+    clear_about: 'Empty the Greek text area.',
+    convert_about: 'Convert accented Greek text to non-accented, uppercase Greek text.',
+    copy_about: 'Put the uncial capitals on the clipboard.',
+    clean_about: 'Remove punctuation and non-Greek text.',
+    spaces_about: 'Replace multiple spaces with a single space.',
+    help_about: 'Show what each button does.',
+    open_about: 'Open a UTF-8 text file in the Greek text area.',
+    save_about: 'Download the uncial capitals as velmora.txt.',
+    // The window's Help text, then the page's own closing line.
+    help_lines: [
+      'Convert = Convert accented Greek text to non-accented, uppercase Greek text.',
+      'Clean = remove punctuation and non-Greek text.',
+      'Spaces = replace multiple spaces with a single space.',
+      'Note: There are %1 upper and lower case Greek characters.',
+      'Velmora %1 for the web: this one page is the whole program; it works offline and sends nothing anywhere. ' +
+        'Free to use, copy and share, without warranty. Contact: %2. Released %3.'
+    ],
+    done: '%1: %2 in %3 s',
+    bytes: 'bytes',
+    paste_refused: 'The browser does not let this page read the clipboard: press Ctrl+V (⌘V on a Mac) in the input area.',
+    copy_refused: 'The browser does not let this page write to the clipboard: the output is selected, press Ctrl+C (⌘C on a Mac).',
+    not_utf8: '%1: invalid UTF-8 at byte %2. The input is as it was.',
+    unreadable: '%1 could not be read. The input is as it was.',
+    undone: 'Undone.', redone: 'Redone.', nothing: 'Nothing to undo.',
+    drop: 'Type or paste Greek text here, or drop a .txt file on the page.'
+  };
+
+  // The page's own translations, of its own words and of the window's where the window's
+  // catalogue is not built in (they are the same as the catalogue's).
+  var own = {
     el: {
-      title: 'Velmora',
-      input: 'Κείμενο με τόνους',
-      output: 'Κεφαλαία χωρίς τόνους',
-      paste: 'Επικόλληση', clear: 'Καθαρισμός', convert: 'Μετατροπή', clean: 'Καθάρισμα', spaces: 'Κενά',
-      copy: 'Αντιγραφή', help: 'Βοήθεια', open: 'Άνοιγμα', save: 'Αποθήκευση', ok: 'Εντάξει',
-      help_lines: [
-        'Μετατροπή = μετατρέπει ελληνικό κείμενο με τόνους σε κεφαλαία ελληνικά χωρίς τόνους.',
-        'Καθάρισμα = αφαιρεί τη στίξη και το μη ελληνικό κείμενο.',
-        'Κενά = αντικαθιστά τα πολλαπλά κενά με ένα μόνο κενό.',
-        'Σημείωση: Υπάρχουν 300 κεφαλαίοι και πεζοί ελληνικοί χαρακτήρες.',
-        'Velmora ' + VELMORA_VERSION + ' για τον περιηγητή: αυτή η μία σελίδα είναι όλο το πρόγραμμα· ' +
-          'λειτουργεί χωρίς σύνδεση και δεν στέλνει τίποτα πουθενά. Ελεύθερη χρήση, αντιγραφή και διανομή, ' +
-          'χωρίς καμία εγγύηση. Επικοινωνία: velmora@example.org. Κυκλοφόρησε: ' + VELMORA_RELEASE_DATE + '.'
-      ],
-      done: '{what}: {size} σε {time} s',
-      bytes: 'byte', decimal: ',',
-      paste_refused: 'Ο περιηγητής δεν επιτρέπει στη σελίδα να διαβάσει το πρόχειρο: πατήστε Ctrl+V (⌘V σε Mac) στο πεδίο εισόδου.',
-      copy_refused: 'Ο περιηγητής δεν επιτρέπει στη σελίδα να γράψει στο πρόχειρο: το αποτέλεσμα είναι επιλεγμένο, πατήστε Ctrl+C (⌘C σε Mac).',
-      not_utf8: '{name}: μη έγκυρο UTF-8 στο byte {at}. Το κείμενο εισόδου δεν άλλαξε.',
-      unreadable: 'Το {name} δεν διαβάστηκε. Το κείμενο εισόδου δεν άλλαξε.',
-      undone: 'Αναιρέθηκε.', redone: 'Επαναλήφθηκε.', nothing: 'Δεν υπάρχει κάτι για αναίρεση.',
-      drop: 'Αφήστε εδώ ένα αρχείο .txt'
+      'Greek text': 'Ελληνικό κείμενο', 'Uncial capitals': 'Μεγαλογράμματα',
+      'Paste': 'Επικόλληση', 'Clear': 'Απαλοιφή', 'Convert': 'Μετατροπή', 'Clean': 'Καθάρισμα', 'Spaces': 'Κενά',
+      'Copy': 'Αντιγραφή', 'Help': 'Βοήθεια', '&OK': '&Εντάξει', 'Open': 'Άνοιγμα', 'Save': 'Αποθήκευση',
+      'Put the clipboard\'s text into the Greek text area and empty the uncial capitals.':
+        'Βάζει το κείμενο του προχείρου στο πεδίο του ελληνικού κειμένου και αδειάζει τα μεγαλογράμματα.',
+      'Empty the Greek text area.': 'Αδειάζει το πεδίο του ελληνικού κειμένου.',
+      'Convert accented Greek text to non-accented, uppercase Greek text.':
+        'Μετατροπή τονισμένου ελληνικού κειμένου σε άτονο, κεφαλαίο ελληνικό κείμενο.',
+      'Put the uncial capitals on the clipboard.': 'Βάζει τα μεγαλογράμματα στο πρόχειρο.',
+      'Remove punctuation and non-Greek text.': 'Αφαίρεση στίξης και μη ελληνικού κειμένου.',
+      'Replace multiple spaces with a single space.': 'Αντικατάσταση πολλαπλών κενών με ένα μόνο κενό.',
+      'Show what each button does.': 'Δείχνει τι κάνει κάθε κουμπί.',
+      'Open a UTF-8 text file in the Greek text area.': 'Ανοίγει ένα αρχείο κειμένου UTF-8 στο πεδίο του ελληνικού κειμένου.',
+      'Download the uncial capitals as velmora.txt.': 'Κατεβάζει τα μεγαλογράμματα ως velmora.txt.',
+      'Convert = Convert accented Greek text to non-accented, uppercase Greek text.':
+        'Μετατροπή = μετατροπή τονισμένου ελληνικού κειμένου σε άτονο, κεφαλαίο ελληνικό κείμενο.',
+      'Clean = remove punctuation and non-Greek text.': 'Καθάρισμα = αφαίρεση στίξης και μη ελληνικού κειμένου.',
+      'Spaces = replace multiple spaces with a single space.': 'Κενά = αντικατάσταση πολλαπλών κενών με ένα μόνο κενό.',
+      'Note: There are %1 upper and lower case Greek characters.':
+        'Σημείωση: Το πρόγραμμα γνωρίζει %1 κεφαλαίους και πεζούς ελληνικούς χαρακτήρες.',
+      'Velmora %1 for the web: this one page is the whole program; it works offline and sends nothing anywhere. Free to use, copy and share, without warranty. Contact: %2. Released %3.':
+        'Το Velmora %1 για τον περιηγητή: αυτή η μία σελίδα είναι όλο το πρόγραμμα· λειτουργεί χωρίς σύνδεση ' +
+        'και δεν στέλνει τίποτα πουθενά. Ελεύθερο για χρήση, αντιγραφή και διανομή, χωρίς καμία εγγύηση. ' +
+        'Επικοινωνία: %2. Κυκλοφόρησε: %3.',
+      '%1: %2 in %3 s': '%1: %2 σε %3 s',
+      'bytes': 'byte', '.': ',',
+      'The browser does not let this page read the clipboard: press Ctrl+V (⌘V on a Mac) in the input area.':
+        'Ο περιηγητής δεν επιτρέπει στη σελίδα να διαβάσει το πρόχειρο: πατήστε Ctrl+V (⌘V σε Mac) στο πεδίο εισόδου.',
+      'The browser does not let this page write to the clipboard: the output is selected, press Ctrl+C (⌘C on a Mac).':
+        'Ο περιηγητής δεν επιτρέπει στη σελίδα να γράψει στο πρόχειρο: το αποτέλεσμα είναι επιλεγμένο, πατήστε Ctrl+C (⌘C σε Mac).',
+      '%1: invalid UTF-8 at byte %2. The input is as it was.': '%1: μη έγκυρο UTF-8 στο byte %2. Το κείμενο εισόδου δεν άλλαξε.',
+      '%1 could not be read. The input is as it was.': 'Το %1 δεν διαβάστηκε. Το κείμενο εισόδου δεν άλλαξε.',
+      'Undone.': 'Αναιρέθηκε.', 'Redone.': 'Επαναλήφθηκε.', 'Nothing to undo.': 'Δεν υπάρχει κάτι για αναίρεση.',
+      'Type or paste Greek text here, or drop a .txt file on the page.':
+        'Πληκτρολογήστε ή επικολλήστε εδώ ελληνικό κείμενο, ή αφήστε ένα αρχείο .txt στη σελίδα.'
     }
   };
+  var windowTexts = typeof VELMORA_WINDOW_TEXTS !== 'undefined' ? VELMORA_WINDOW_TEXTS : {};
 
   // The first of the browser's languages that the page speaks; English otherwise.
   function pickLanguage(languages) {
     for (var i = 0; i < languages.length; ++i) {
       var primary = String(languages[i]).toLowerCase().split('-')[0];
-      if (strings[primary]) return primary;
+      if (primary === 'en' || own[primary]) return primary;
     }
     return 'en';
   }
   var language = pickLanguage(navigator.languages && navigator.languages.length ? navigator.languages
                                                                                 : [navigator.language || 'en']);
-  var t = strings[language];
+  // An English text in the page's language: the window's catalogue first, then the page's own.
+  function tr(text) {
+    if (language === 'en') return text;
+    return (windowTexts[language] && windowTexts[language][text]) || own[language][text] || text;
+  }
+  var t = {};
+  Object.keys(english).forEach(function (key) {
+    t[key] = Array.isArray(english[key]) ? english[key].map(tr) : tr(english[key]);
+  });
+  t.ok = t.ok.replace('&', '');  // the window's accelerator
 
   function $(id) { return document.getElementById(id); }
-  function fill(template, values) {
-    return template.replace(/\{(\w+)\}/g, function (_, key) { return values[key]; });
+  // `template` with %1, %2 … replaced by the arguments after it, as Qt's arg() does.
+  function fill(template) {
+    var values = arguments;
+    return template.replace(/%(\d)/g, function (_, n) { return values[Number(n)]; });
   }
 
   var encoder = new TextEncoder();
@@ -120,7 +157,7 @@ var velmora = (function () {
     return { text: decoder.decode(HEAPU8.subarray(at, at + bytes.length)) };
   }
 
-  function formatNumber(value, digits) { return value.toFixed(digits).replace('.', t.decimal); }
+  function formatNumber(value, digits) { return value.toFixed(digits).replace('.', tr('.')); }
   function formatSize(bytes) {
     if (bytes < 1000) return bytes + ' ' + t.bytes;
     if (bytes < 1e6) return formatNumber(bytes / 1e3, 1) + ' KB';
@@ -134,7 +171,7 @@ var velmora = (function () {
     status.classList.toggle('problem', !!problem);
   }
   function sayDone(what, bytes, started) {
-    say(fill(t.done, { what: what, size: formatSize(bytes), time: formatNumber((performance.now() - started) / 1000, 2) }));
+    say(fill(t.done, what, formatSize(bytes), formatNumber((performance.now() - started) / 1000, 2)));
   }
 
   // ---- Undo: a snapshot of both areas before each button's change ------------------------
@@ -265,13 +302,13 @@ var velmora = (function () {
       var bytes = new Uint8Array(buffer);
       var decoded = decodeFile(bytes);
       if (decoded.invalidAt !== undefined) {
-        say(fill(t.not_utf8, { name: file.name, at: decoded.invalidAt }), true);
+        say(fill(t.not_utf8, file.name, decoded.invalidAt), true);
         return;
       }
       change({ input: decoded.text, output: '' });
       sayDone(file.name, bytes.length, started);
     }, function () {
-      say(fill(t.unreadable, { name: file.name }), true);
+      say(fill(t.unreadable, file.name), true);
     });
   }
 
@@ -291,7 +328,10 @@ var velmora = (function () {
   function showHelp() {
     var box = $('help-text');
     box.textContent = '';
-    t.help_lines.forEach(function (line) {
+    var lines = t.help_lines.slice();
+    lines[3] = fill(lines[3], _velmora_letter_count());
+    lines[4] = fill(lines[4], VELMORA_VERSION, 'velmora@example.org', VELMORA_RELEASE_DATE);
+    lines.forEach(function (line) {
       var p = document.createElement('p');
       p.textContent = line;
       box.appendChild(p);
@@ -304,6 +344,7 @@ var velmora = (function () {
     document.documentElement.lang = language;
     ['paste', 'clear', 'convert', 'clean', 'spaces', 'copy', 'help', 'open', 'save'].forEach(function (id) {
       $(id).textContent = t[id];
+      $(id).title = t[id + '_about'];
     });
     $('input-label').textContent = t.input;
     $('output-label').textContent = t.output;
@@ -358,7 +399,7 @@ var velmora = (function () {
     document.body.dataset.ready = 'true';
   }
 
-  return { start: start, run: run, mostlyAscii: mostlyAscii, language: language, strings: strings, openFile: openFile };
+  return { start: start, run: run, mostlyAscii: mostlyAscii, language: language };
 })();
 
 // The module may be ready before this runs, or only after.

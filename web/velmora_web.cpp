@@ -19,6 +19,7 @@
 #include <span>
 #include <string_view>
 
+#include "conversion/letters.h"
 #include "conversion/text_stage.h"
 #include "conversion/text_stages.h"
 #include "conversion/utf8.h"
@@ -231,6 +232,9 @@ EMSCRIPTEN_KEEPALIVE const char* velmora_result() { return result8.data(); }
 
 // The size in UTF-8 of the text that the last operation ran on.
 EMSCRIPTEN_KEEPALIVE long velmora_input_bytes() { return static_cast<long>(inputBytes); }
+
+// How many letters the table knows, for Help.
+EMSCRIPTEN_KEEPALIVE int velmora_letter_count() { return velmora::LetterCount; }
 
 // Room for `size` bytes of text, valid until the next call.
 EMSCRIPTEN_KEEPALIVE char* velmora_room(std::size_t size) {
