@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "conversion/simd.h"
+#include "conversion/three_byte_rows.h"
 
 namespace velmora::simd {
 
@@ -32,6 +33,7 @@ struct Isa {
 
     struct Tables {
         __m512i two0, two1, three0, three1, three2, three3, before1;
+        __m512i rowLead, rowSecond;  // the classes of three_byte_rows.h, by the low six bits of a byte
         __m512i x40 = Constant(0x40), xC0 = Constant(0xC0), xFE = Constant(0xFE), xCE = Constant(0xCE),
                 xE1 = Constant(0xE1), xBC = Constant(0xBC), xCC = Constant(0xCC), xD2 = Constant(0xD2);
     };
@@ -44,12 +46,20 @@ struct Isa {
     };
 
     static Tables LoadTables(const Byte* twoByte, const Byte* threeByte) {
-        alignas(64) Byte before1[64];
-        for (int i = 0; i < 64; ++i) before1[i] = static_cast<Byte>(i > 0 ? i - 1 : 0);
-        return {_mm512_loadu_si512(twoByte),         _mm512_loadu_si512(twoByte + 64),
-                _mm512_loadu_si512(threeByte),       _mm512_loadu_si512(threeByte + 64),
-                _mm512_loadu_si512(threeByte + 128), _mm512_loadu_si512(threeByte + 192),
-                _mm512_load_si512(before1)};
+        alignas(64) Byte before1[64], rowLead[64];
+        for (int i = 0; i < 64; ++i) {
+            before1[i] = static_cast<Byte>(i > 0 ? i - 1 : 0);
+            rowLead[i] = rows::TheClasses.lead[i & 0x0F];
+        }
+        return {_mm512_loadu_si512(twoByte),
+                _mm512_loadu_si512(twoByte + 64),
+                _mm512_loadu_si512(threeByte),
+                _mm512_loadu_si512(threeByte + 64),
+                _mm512_loadu_si512(threeByte + 128),
+                _mm512_loadu_si512(threeByte + 192),
+                _mm512_load_si512(before1),
+                _mm512_load_si512(rowLead),
+                _mm512_loadu_si512(rows::TheClasses.second)};
     }
 
     static V Load(const Byte* p) { return _mm512_loadu_si512(p); }
@@ -110,18 +120,22 @@ struct Isa {
             k.marks = markEnds | (markEnds >> 1);
         }
 
-        // The characters whose blocks of the code hold nothing that attaches to the character
-        // before: U+0000 … U+047F (leads up to D1), U+1E00 … U+1FFF (E1 B8 … E1 BF) and
-        // U+2000 … U+20BF (E2 80 … E2 82). Any other lead byte needs the plain walk. Most
-        // blocks have no lead above D1 but E1s of the Greek letters, and need no more compares.
+        // Taken whole: U+0000 … U+047F (leads up to D1), whose blocks of the code hold nothing
+        // that attaches to the character before but the combining diacritical marks, and every
+        // three-byte character but those of the rows of three_byte_rows.h, looked up by the
+        // classes of their lead and second byte. Any other lead byte (D2 … DF, F0 and up) needs
+        // the plain walk. Most blocks have no lead above D1 but E1s of the Greek letters, and
+        // need no more compares.
         const Mask high = _mm512_cmpge_epu8_mask(in, t.xD2);
         k.threeLeads = high;
         k.hard = 0;
         if ((high & ~e1) | ((e1 << 1) & ~fromBC)) {
-            const Mask simpleSecond =
-                ((e1 << 1) & _mm512_cmpge_epu8_mask(in, Bytes(0xB8))) |
-                ((_mm512_cmpeq_epi8_mask(in, Bytes(0xE2)) << 1) & _mm512_cmple_epu8_mask(in, Bytes(0x82)));
-            k.hard = high & ~(simpleSecond >> 1);
+            const Mask three = _mm512_cmpeq_epi8_mask(_mm512_and_si512(in, Bytes(0xF0)), Bytes(0xE0));
+            // (The permutes look at the low six bits of the index: the lead's table repeats.)
+            const __m512i classes =
+                _mm512_and_si512(_mm512_permutexvar_epi8(prev1, t.rowLead), _mm512_permutexvar_epi8(in, t.rowSecond));
+            const Mask rows = (three << 1) & _mm512_test_epi8_mask(classes, classes);
+            k.hard = (high & ~three) | (rows >> 1);
         }
         return k;
     }
