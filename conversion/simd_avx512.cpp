@@ -124,12 +124,12 @@ struct Isa {
         // that attaches to the character before but the combining diacritical marks, and every
         // three-byte character but those of the rows of three_byte_rows.h, looked up by the
         // classes of their lead and second byte. Any other lead byte (D2 … DF, F0 and up) needs
-        // the plain walk. Most blocks have no lead above D1 but E1s of the Greek letters, and
-        // need no more compares.
+        // the plain walk. (Looked at in every block: a branch on whether a block has a lead
+        // above D1 but those of Greek letters costs more on printed text, where a third of the
+        // blocks have one, than the lookups themselves.)
         const Mask high = _mm512_cmpge_epu8_mask(in, t.xD2);
         k.threeLeads = high;
-        k.hard = 0;
-        if ((high & ~e1) | ((e1 << 1) & ~fromBC)) {
+        {
             const Mask three = _mm512_cmpeq_epi8_mask(_mm512_and_si512(in, Bytes(0xF0)), Bytes(0xE0));
             // (The permutes look at the low six bits of the index: the lead's table repeats.)
             const __m512i classes =
