@@ -68,6 +68,9 @@ struct Isa {
     static V Where(Mask mask, const V& yes, const V& no) { return _mm512_mask_blend_epi8(mask, no, yes); }
     static V WhereEqual(const V& in, const V& b, const V& yes, const V& no) { return Where(Equal(in, b), yes, no); }
 
+    // Compressed into a register, then stored whole: the compress that stores straight to
+    // memory is no faster on Intel (measured beside it on Ice Lake's successors), and on AMD
+    // (Zen 4) it is microcoded and many times slower.
     static Byte* Write(const V& v, Mask keep, Byte* o) {
         _mm512_storeu_si512(o, _mm512_maskz_compress_epi8(keep, v));
         return o + __builtin_popcountll(keep);

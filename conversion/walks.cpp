@@ -237,6 +237,16 @@ Byte* CollapseSpacesWalk(const Byte* p, const Byte* end, Byte* o, SpacesState& s
             // byte whose byte before is one (the bytes lie in the word in the machine's order).
             const std::uint64_t word = Load8(p);
             const std::uint64_t spaces = ZeroBytes(word ^ Spaces);
+            // After a space, the spaces that follow go at once, up to the first other byte: what
+            // Clean leaves of a line of other script is mostly runs of them. (Folding, no CR is
+            // past: the state is after a space.)
+            if (after) {
+                const int run = spaces == High ? 8 : FirstMarked(~spaces & High);
+                if (run > 0) {
+                    p += run;
+                    continue;
+                }
+            }
             constexpr bool little = std::endian::native == std::endian::little;
             const std::uint64_t previous =
                 little ? spaces << 8 | std::uint64_t{after} << 7 : spaces >> 8 | std::uint64_t{after} << 63;
