@@ -69,7 +69,7 @@ struct Isa {
     static V WhereEqual(const V& in, const V& b, const V& yes, const V& no) { return Where(Equal(in, b), yes, no); }
 
     // Compressed into a register, then stored whole: the compress that stores straight to
-    // memory is no faster on Intel (measured beside it on Ice Lake's successors), and on AMD
+    // memory is no faster on the Intel Xeon it was measured on, and on AMD
     // (Zen 4) it is microcoded and many times slower.
     static Byte* Write(const V& v, Mask keep, Byte* o) {
         _mm512_storeu_si512(o, _mm512_maskz_compress_epi8(keep, v));
