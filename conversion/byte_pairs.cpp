@@ -76,7 +76,7 @@ std::uint32_t EntryFor(Byte before, Byte byte, const Writes& writes) {
     if (before >= 0xE0 && before <= 0xEF) {
         const bool greekExtended = (byte & 0xFC) == 0xBC;
         if (before == 0xE1 && greekExtended) return Entry(0);
-        if (greekExtended || (rows::TheRows.walk[before & 0x0F] >> (byte & 0x3F) & 1)) return Hard;
+        if (greekExtended || rows::ForTheWalk(before, byte)) return Hard;
         return writes.blanks ? Entry(1, ' ') : Entry(2, before, byte);
     }
     // The last byte of a three-byte character (after a continuation byte, in UTF-8 that the

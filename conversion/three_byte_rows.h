@@ -25,33 +25,32 @@ namespace velmora::rows {
 
 using Byte = unsigned char;
 
-// Whether the row of `lead` (E0 … EF) and `second` (80 … BF) must go to the walk.
-constexpr bool ForTheWalk(Byte lead, Byte second) {
-    if ((lead == 0xE0 && second < 0xA0) || (lead == 0xED && second >= 0xA0)) return true;
-    const char32_t first = char32_t(lead & 0x0F) << 12 | char32_t(second & 0x3F) << 6;
-    if (first == (0x2126 & ~0x3F)) return true;  // the ohm sign
-    for (char32_t c = first; c < first + 64; ++c) {
-        if (Attaches(c)) return true;
-    }
-    return false;
-}
-
-// Every row's answer, worked out once: bit (second & 0x3F) of `walk[lead & 0x0F]`.
+// Every row's answer, worked out once from the ranges of attaching.h: bit (second & 0x3F) of
+// `walk[lead & 0x0F]` for the row of `lead` (E0 … EF) and `second` (80 … BF).
 struct Rows {
     std::uint64_t walk[16];
 };
 
 constexpr Rows MakeRows() {
     Rows rows{};
-    for (int lead = 0xE0; lead <= 0xEF; ++lead) {
-        for (int second = 0x80; second <= 0xBF; ++second) {
-            if (ForTheWalk(Byte(lead), Byte(second))) rows.walk[lead & 0x0F] |= std::uint64_t{1} << (second & 0x3F);
+    // The row of code point `c` (from U+0800 up: the three-byte ones; below it, the overlong
+    // forms E0 80 … E0 9F).
+    auto mark = [&rows](char32_t c) { rows.walk[(c >> 12) & 0x0F] |= std::uint64_t{1} << ((c >> 6) & 0x3F); };
+    for (const attaching_detail::Range& range : attaching_detail::Ranges) {
+        for (char32_t row = range.first >> 6; row <= range.last >> 6; ++row) {
+            if (row >= (0x800 >> 6) && row < (0x10000 >> 6)) mark(row << 6);
         }
     }
+    mark(0x2126);                                            // the ohm sign
+    for (char32_t c = 0; c < 0x800; c += 64) mark(c);        // E0 80 … E0 9F, overlong
+    for (char32_t c = 0xD800; c < 0xE000; c += 64) mark(c);  // ED A0 … ED BF, surrogates
     return rows;
 }
 
 inline constexpr Rows TheRows = MakeRows();
+
+// Whether the row of `lead` (E0 … EF) and `second` (80 … BF) must go to the walk.
+constexpr bool ForTheWalk(Byte lead, Byte second) { return (TheRows.walk[lead & 0x0F] >> (second & 0x3F)) & 1; }
 
 // The three tables: `lead` by lead & 0x0F, `high` by second >> 4 (8 … B), `low` by second & 0x0F.
 struct Classes {
@@ -99,8 +98,7 @@ constexpr bool ClassesForTheWalk(Byte lead, Byte second) {
 constexpr bool ClassesCoverTheRows() {
     for (int lead = 0xE0; lead <= 0xEF; ++lead) {
         for (int second = 0x80; second <= 0xBF; ++second) {
-            if ((TheRows.walk[lead & 0x0F] >> (second & 0x3F) & 1) && !ClassesForTheWalk(Byte(lead), Byte(second)))
-                return false;
+            if (ForTheWalk(Byte(lead), Byte(second)) && !ClassesForTheWalk(Byte(lead), Byte(second))) return false;
         }
     }
     return true;

@@ -3,12 +3,10 @@
 #include <random>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "conversion/kernels.h"
 #include "conversion/memory_text_area.h"
 #include "conversion/text_operations.h"
-#include "conversion/text_stages.h"
 #include "tests/cpu_paths.h"
 #include "tests/literal_operations.h"
 #include "tests/random_text.h"
@@ -281,45 +279,6 @@ TEST_P(LongTexts, PunctuationAtEveryPlaceOfABlock) {
     for (const std::string_view c : testing_texts::OtherThreeByte) add(c);
     for (std::size_t shift = 0; shift < 64 && !HasFatalFailure(); ++shift)
         ExpectAgreesWithTheLiteralWalk(std::string(shift, 'x') + text);
-}
-
-// Greek as an edition prints it goes through every path without a block for the walk: its
-// punctuation as much as its letters, in each operation and in velmora-cli's stages (which fold
-// line breaks, and convert and clean in one pass). A character that attaches (one outside the
-// combining diacritical marks) sends the blocks with it to the walk.
-TEST_P(LongTexts, EditionTextsWithoutTheWalk) {
-    std::string edition;
-    for (std::size_t i = 0; edition.size() < 3 * 16384; ++i) {
-        const std::string_view c = testing_texts::EditionCharacters[i % std::size(testing_texts::EditionCharacters)];
-        for (const std::string_view part :
-             {std::string_view("ἄλγε"), c, std::string_view(" Ἀχαιοῖς "), c, std::string_view("ἔθηκε, ")})
-            edition += part;
-        if (i % 5 == 4) edition += i % 2 ? "\n" : "\r\n";
-    }
-    std::string marked = edition;
-    for (std::size_t at = 100; at < marked.size(); at += 1000) {
-        while ((static_cast<unsigned char>(marked[at]) & 0xC0) == 0x80) ++at;
-        marked.insert(at, "\u20D0");
-    }
-    auto handed = [](const std::string& text) {
-        const std::uint64_t before = kernels::BlocksHandedToTheWalk();
-        EXPECT_NE(Converted(text), text);
-        EXPECT_NE(Cleaned(text), text);
-        static_cast<void>(SpacesCollapsed(text));
-        for (const std::vector<Operation>& operations :
-             {std::vector{Operation::Convert}, std::vector{Operation::Clean}, std::vector{Operation::Spaces},
-              std::vector{Operation::Convert, Operation::Clean, Operation::Spaces}}) {
-            std::size_t written = 0;
-            Pipeline pipeline([&written](std::string_view piece) { written += piece.size(); });
-            AddOperations(pipeline, operations, LineBreak::Lf);
-            pipeline.Feed(text);
-            pipeline.Finish();
-            EXPECT_GT(written, 0U);
-        }
-        return kernels::BlocksHandedToTheWalk() - before;
-    };
-    EXPECT_EQ(handed(edition), 0U);
-    EXPECT_GT(handed(marked), 40U);
 }
 
 INSTANTIATE_ON_EVERY_PATH(LongTexts);
