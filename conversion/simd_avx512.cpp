@@ -33,7 +33,7 @@ struct Isa {
 
     struct Tables {
         __m512i two0, two1, three0, three1, three2, three3, before1;
-        __m512i rowLead, rowSecond;  // the classes of three_byte_rows.h, by the low six bits of a byte
+        __m512i rowLead, rowHigh, rowLow;  // the classes of three_byte_rows.h, in each 16 bytes
         __m512i x40 = Constant(0x40), xC0 = Constant(0xC0), xFE = Constant(0xFE), xCE = Constant(0xCE),
                 xE1 = Constant(0xE1), xBC = Constant(0xBC), xCC = Constant(0xCC), xD2 = Constant(0xD2);
     };
@@ -46,20 +46,16 @@ struct Isa {
     };
 
     static Tables LoadTables(const Byte* twoByte, const Byte* threeByte) {
-        alignas(64) Byte before1[64], rowLead[64];
-        for (int i = 0; i < 64; ++i) {
-            before1[i] = static_cast<Byte>(i > 0 ? i - 1 : 0);
-            rowLead[i] = rows::TheClasses.lead[i & 0x0F];
-        }
-        return {_mm512_loadu_si512(twoByte),
-                _mm512_loadu_si512(twoByte + 64),
-                _mm512_loadu_si512(threeByte),
-                _mm512_loadu_si512(threeByte + 64),
-                _mm512_loadu_si512(threeByte + 128),
-                _mm512_loadu_si512(threeByte + 192),
-                _mm512_load_si512(before1),
-                _mm512_load_si512(rowLead),
-                _mm512_loadu_si512(rows::TheClasses.second)};
+        alignas(64) Byte before1[64];
+        for (int i = 0; i < 64; ++i) before1[i] = static_cast<Byte>(i > 0 ? i - 1 : 0);
+        auto sixteen = [](const Byte* entries) {
+            return _mm512_broadcast_i32x4(_mm_loadu_si128(reinterpret_cast<const __m128i*>(entries)));
+        };
+        return {_mm512_loadu_si512(twoByte),         _mm512_loadu_si512(twoByte + 64),
+                _mm512_loadu_si512(threeByte),       _mm512_loadu_si512(threeByte + 64),
+                _mm512_loadu_si512(threeByte + 128), _mm512_loadu_si512(threeByte + 192),
+                _mm512_load_si512(before1),          sixteen(rows::TheClasses.lead),
+                sixteen(rows::TheClasses.high),      sixteen(rows::TheClasses.low)};
     }
 
     static V Load(const Byte* p) { return _mm512_loadu_si512(p); }
@@ -134,9 +130,14 @@ struct Isa {
         k.threeLeads = high;
         {
             const Mask three = _mm512_cmpeq_epi8_mask(_mm512_and_si512(in, Bytes(0xF0)), Bytes(0xE0));
-            // (The permutes look at the low six bits of the index: the lead's table repeats.)
-            const __m512i classes =
-                _mm512_and_si512(_mm512_permutexvar_epi8(prev1, t.rowLead), _mm512_permutexvar_epi8(in, t.rowSecond));
+            // Three shuffles within 16 bytes rather than two permutes of the whole block: as fast
+            // on the Intel Xeon they were measured on, and cheap on every processor with AVX-512,
+            // where a permute across 64 bytes costs more on some.
+            const __m512i low = Bytes(0x0F);
+            const __m512i classes = _mm512_ternarylogic_epi32(
+                _mm512_shuffle_epi8(t.rowLead, _mm512_and_si512(prev1, low)),
+                _mm512_shuffle_epi8(t.rowHigh, _mm512_and_si512(_mm512_srli_epi16(in, 4), low)),
+                _mm512_shuffle_epi8(t.rowLow, _mm512_and_si512(in, low)), 0x80);  // all three
             const Mask rows = (three << 1) & _mm512_test_epi8_mask(classes, classes);
             k.hard = (high & ~three) | (rows >> 1);
         }
