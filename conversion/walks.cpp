@@ -263,6 +263,13 @@ Byte* CollapseSpacesWalk(const Byte* p, const Byte* end, Byte* o, SpacesState& s
             // byte that is a space, `previous` in each byte whose byte before is one (the bytes
             // lie in the word in the machine's order).
             const std::uint64_t word = Load8(p);
+            if (after && word == Spaces) {
+                // A long run of spaces after a space, which Clean leaves of English and of
+                // other scripts, goes eight at a time.
+                do p += 8;
+                while (end - p >= 8 && Load8(p) == Spaces);
+                continue;
+            }
             const std::uint64_t spaces = ZeroBytes(word ^ Spaces);
             constexpr bool little = std::endian::native == std::endian::little;
             const std::uint64_t previous =
