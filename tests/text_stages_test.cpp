@@ -321,9 +321,13 @@ TEST_P(UncheckedPieces, AreTakenExactlyWhenTheyAreUtf8) {
         return out;
     };
     for (const Make& make : firsts) {
-        bool taken = false;
-        ASSERT_EQ(run(make, text, false, taken), run(make, text, true, taken));
-        ASSERT_TRUE(taken);
+        // Two flags: the order in which the two calls run is unspecified.
+        bool takenUnchecked = false, takenChecked = false;
+        const std::string unchecked = run(make, text, false, takenUnchecked);
+        const std::string checked = run(make, text, true, takenChecked);
+        ASSERT_TRUE(takenUnchecked);
+        ASSERT_EQ(unchecked, checked);
+        bool taken = true;
         for (const std::string& wrong : bad) {
             for (std::size_t at = 0; at <= text.size(); at += (at % 64 < 4 || at % 64 > 59) ? 1 : 7) {
                 const std::string input = text.substr(0, at) + wrong + text.substr(at);
