@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # compare.sh VELMORA_CLI MAKE_CORPUS [MEGABYTES [ROUNDS]]
 #
-# velmora-cli beside tr (and cat, and ICU's uconv once) on the same files: a polytonic text and
-# a mixed one (English with Greek words, line breaks of every kind), each operation on every
+# velmora-cli beside tr (and cat, and ICU's uconv once) on the same files: a polytonic text, the
+# same as a critical edition prints it (quotation marks, elision as ’, the signs of the
+# apparatus), and a mixed one (English with Greek words, line breaks of every kind), each operation on every
 # code path this processor has (VELMORA_CPU). Each figure is the median wall time of ROUNDS
 # runs, the commands of a row taking turns, reading the file and writing to /dev/null; the
 # table gives each as a ratio to `tr a b` on the same file: of the medians, and of the best
@@ -29,7 +30,7 @@ median() { sort -n | awk '{ t[NR] = $1 } END { print t[int((NR + 1) / 2)] / 1e9 
 best() { sort -n | head -1 | awk '{ print $1 / 1e9 }'; }
 
 operations=("--convert" "--clean" "--spaces" "--convert --clean --spaces")
-for kind in polytonic mixed; do
+for kind in polytonic edition mixed; do
   input=$work/$kind.txt output=/dev/null
   "$make_corpus" "$kind" "$megabytes" "$input"
   bytes=$(stat -c %s "$input")

@@ -10,6 +10,7 @@
 
 #include "conversion/attaching.h"
 #include "conversion/letters.h"
+#include "conversion/three_byte_rows.h"
 #include "conversion/utf8.h"
 
 namespace velmora::pairs {
@@ -66,12 +67,24 @@ std::uint32_t EntryFor(Byte before, Byte byte, const Writes& writes) {
         const bool greek = before == 0xCE || before == 0xCF;
         return letterOr(greek ? letters.twoByte[(before & 1) << 6 | (byte & 0x3F)] : 0, Entry(2, before, byte));
     }
-    if (before == 0xE1) return Entry(0);
-    // The last byte of a three-byte character, whose lead the table takes only when it is E1, and
-    // then only in the Greek Extended block (E1 BC … E1 BF).
+    // The second byte of a three-byte character. A character of the Greek Extended block (E1 BC …
+    // E1 BF) is written at its last byte, from its last two; any other one here, from its first
+    // two bytes (Convert: the two as they are; Clean: its space), and at its last byte the rest.
+    // So a second byte BC … BF after another lead (U+2F00 … U+2FFF, CJK, fullwidth forms and
+    // U+FFFD, which Greek text seldom has) goes to the walk: at its last byte it would be taken
+    // for a letter's. So does a row that the walk must take (three_byte_rows.h).
+    if (before >= 0xE0 && before <= 0xEF) {
+        const bool greekExtended = (byte & 0xFC) == 0xBC;
+        if (before == 0xE1 && greekExtended) return Entry(0);
+        if (greekExtended || rows::ForTheWalk(before, byte)) return Hard;
+        return writes.blanks ? Entry(1, ' ') : Entry(2, before, byte);
+    }
+    // The last byte of a three-byte character (after a continuation byte, in UTF-8 that the
+    // table takes: four-byte characters go to the walk at their second byte).
     if ((before & 0xFC) == 0xBC)
         return letterOr(letters.threeByte[(before & 3) << 6 | (byte & 0x3F)], Entry(3, 0xE1, before, byte));
-    return Hard;
+    if (IsContinuation(before)) return writes.blanks ? Entry(0) : Entry(1, byte);
+    return Hard;  // after C0, C1 or a lead of four bytes or more
 }
 
 std::unique_ptr<const Table> MakeTable(const Writes& writes) {
@@ -123,7 +136,7 @@ const Byte* NextStart(const Byte* at, const Byte* end) {
     return at;
 }
 
-// The first character not yet written when every byte before `at` has been looked at: the
+// The first character not yet written whole when every byte before `at` has been looked at: the
 // character of the byte before `at` when it goes on past it, else the one at `at`. Looks back
 // no further than `known`, a character's start.
 const Byte* Unwritten(const Byte* at, const Byte* known) {
@@ -131,6 +144,15 @@ const Byte* Unwritten(const Byte* at, const Byte* known) {
     const Byte* lead = at - 1;
     while (lead > known && IsContinuation(*lead)) --lead;
     return lead + Utf8Length(*lead) > at ? lead : at;
+}
+
+// What the table wrote of the character at `from`, cut at `at`, before the walk takes it over:
+// a three-byte character other than a letter writes at its second byte too (its first two
+// bytes, or Clean's space).
+std::size_t WrittenBefore(const Table& table, const Byte* from, const Byte* at) {
+    std::size_t count = 0;
+    for (const Byte* b = from; b < at; ++b) count += Count(table[Load2(b - 1)]);
+    return count;
 }
 
 // The character before `at`, which the table wrote: well-formed, and not one that attaches.
@@ -183,8 +205,8 @@ Byte* Blocks(const Byte*& p, const Byte* end, Byte* o, const Table& table, Walk 
         // The walk takes the block: from the first character not written before it to the first
         // that starts after it.
         ++handedToTheWalk;
-        o = written;
         const Byte* const from = Unwritten(at, known);
+        o = written - WrittenBefore(table, from, at);
         if (from != known) stateAt(from);
         known = NextStart(at + 64, end);
         o = walk(from, known, o);
@@ -192,6 +214,7 @@ Byte* Blocks(const Byte*& p, const Byte* end, Byte* o, const Table& table, Walk 
         called = 0;
     }
     p = Unwritten(at, known);
+    o -= WrittenBefore(table, p, at);
     if (p != known) stateAt(p);
     return o;
 }

@@ -1,11 +1,12 @@
 // Convert and the first half of Clean on the plain path, for long texts: a byte at a time,
 // without a branch. Each byte and the one before it index a table that says what to write
-// there, so that every character is written at its last byte: a two-byte character from its
-// lead and its last byte, a three-byte letter of the Greek Extended block from its last two
-// bytes (its lead is always E1), ASCII from itself. The text's UTF-8 is checked a word at a
-// time alongside. What a table does not take (a combining mark or any other character that
-// attaches, a lead byte other than E1 before three bytes or any before four, bytes that are
-// not UTF-8) sends its block of 64 bytes to the walk.
+// there: a two-byte character from its lead and its last byte, a three-byte letter of the
+// Greek Extended block from its last two bytes (its lead is always E1), any other three-byte
+// character from its first two bytes and its last two, ASCII from itself. The text's UTF-8 is
+// checked a word at a time alongside. What a table does not take (a combining mark or any other
+// character that attaches, a three-byte character of a row that three_byte_rows.h leaves to the
+// walk or with a second byte BC … BF after a lead other than E1, any character of four bytes,
+// bytes that are not UTF-8) sends its block of 64 bytes to the walk.
 #pragma once
 
 #include <cstddef>

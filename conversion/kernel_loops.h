@@ -197,6 +197,7 @@ Byte* CollapseSpacesBlocks(const Byte*& from, const Byte* end, Byte* o, walk::Sp
                                              : ConvertBlocks<false>(p, end, o, t, state);                        \
             if (end - p < 64) return o;                                                                          \
             const int taken = Taken(p);                                                                          \
+            NoteBlockForTheWalk();                                                                               \
             o = walk::Convert(p, p + taken, o, state, breaks);                                                   \
             p += taken;                                                                                          \
         }                                                                                                        \
@@ -215,6 +216,7 @@ Byte* CollapseSpacesBlocks(const Byte*& from, const Byte* end, Byte* o, walk::Sp
                              : MapBlanksBlocks<false, false>(p, end, o, t, used, state);                         \
             if (end - p < 64) return o;                                                                          \
             const int taken = Taken(p);                                                                          \
+            NoteBlockForTheWalk();                                                                               \
             o = walk::MapBlanks(p, p + taken, o, lineBreak, letters, state, breaks);                             \
             p += taken;                                                                                          \
         }                                                                                                        \

@@ -11,6 +11,20 @@
 #include "conversion/simd_neon.h"
 #endif
 
+namespace velmora::simd {
+
+namespace {
+
+thread_local std::uint64_t blocksForTheWalk = 0;
+
+}  // namespace
+
+// (Declared in simd.h and simd_neon.h, for the vector kernels' entry points.)
+void NoteBlockForTheWalk();
+void NoteBlockForTheWalk() { ++blocksForTheWalk; }
+
+}  // namespace velmora::simd
+
 namespace velmora::kernels {
 
 namespace {
@@ -23,6 +37,8 @@ CpuPath Path() { return plainOnly ? CpuPath::Plain : ActivePath(); }
 [[maybe_unused]] const Byte* const ThreeByte = letters_detail::TheByteTables.threeByte.data();
 
 }  // namespace
+
+std::uint64_t BlocksHandedToTheWalk() { return simd::blocksForTheWalk + pairs::BlocksHandedToTheWalk(); }
 
 PlainWalksOnly::PlainWalksOnly(bool on) : before_(plainOnly) { plainOnly = plainOnly || on; }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 #include "conversion/walks.h"
 
@@ -27,6 +28,11 @@ public:
 private:
     bool before_;
 };
+
+// How many blocks the vector kernels and the plain path's byte-pair tables have handed to the
+// plain walk on this thread so far: the tests and the benchmark show that they take the texts
+// they should by themselves.
+std::uint64_t BlocksHandedToTheWalk();
 
 Byte* Convert(const Byte* p, const Byte* end, Byte* o, walk::ConvertState& state, Breaks breaks);
 Byte* MapBlanks(const Byte* p, const Byte* end, Byte* o, Byte lineBreak, walk::Letters letters, walk::CleanState& state,

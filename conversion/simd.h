@@ -51,6 +51,9 @@ Byte* CollapseSpacesAvx2(const Byte*& p, const Byte* end, Byte* o, walk::SpacesS
 // than two. Writes up to three bytes past its output, within the room of twice the input.
 Byte* SpreadBreaksAvx512(const Byte*& p, const Byte* end, Byte* o, Byte lineBreak, Byte after);
 
+// Counts a block that an entry point hands to the plain walk (kernels.h).
+void NoteBlockForTheWalk();
+
 // UTF-8 validation 64 bytes at a time, as CheckUtf8Avx2.
 const Byte* CheckUtf8Avx512(const Byte* p, const Byte* end);
 

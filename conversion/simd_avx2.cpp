@@ -7,6 +7,7 @@
 
 #include "conversion/letters.h"  // for its tables, as the program is built: nothing of it runs here
 #include "conversion/simd.h"
+#include "conversion/three_byte_rows.h"
 
 namespace velmora::simd {
 
@@ -434,20 +435,30 @@ struct Isa {
             k.marks = markEnds | (markEnds >> 1);
         }
 
-        // As in the AVX-512 kernels: leads up to D1, and E1 B8 … E1 BF and E2 80 … E2 82, are
-        // taken whole; any other lead byte needs the plain walk. Most blocks have no lead above
-        // D1 but those of the characters of E1 BC … E1 BF, and need no more compares.
+        // As in the AVX-512 kernels: leads up to D1, and every three-byte character but those of
+        // the rows of three_byte_rows.h, are taken whole; any other lead byte needs the plain
+        // walk. Most blocks have no lead above D1 but those of the characters of E1 BC … E1 BF,
+        // and need no more compares.
         // (D2 and up: the bytes from D2 as signed bytes, -46 … -1, among those from 80.)
         const Mask high = ToMask(Each(in, [](__m256i x) { return _mm256_cmpgt_epi8(x, Bytes(0xD1)); })) & nonAscii;
         k.threeLeads = high;
         k.hard = 0;
         // (A lead at byte 63 leads a character cut short, which the block does not take.)
         if (high & ~(ToMask(candidate3) >> 2) & ~(Mask{1} << 63)) {
-            const Mask simpleSecond = ToMask(Each(prev1, in, [](__m256i x, __m256i y) {
-                return _mm256_or_si256(_mm256_and_si256(_mm256_cmpeq_epi8(x, Bytes(0xE1)), AtLeast(y, 0xB8)),
-                                       _mm256_and_si256(_mm256_cmpeq_epi8(x, Bytes(0xE2)), AtMost(y, 0x82)));
+            const Mask three = ToMask(
+                Each(in, [](__m256i x) { return _mm256_cmpeq_epi8(_mm256_and_si256(x, Bytes(0xF0)), Bytes(0xE0)); }));
+            // The row's classes: by the lead's low half, the second byte's high half and low half.
+            const Mask noClass = ToMask(Each(prev1, in, [](__m256i lead, __m256i x) {
+                const __m256i byLead =
+                    _mm256_shuffle_epi8(Table(rows::TheClasses.lead), _mm256_and_si256(lead, Bytes(0x0F)));
+                const __m256i byHigh = _mm256_shuffle_epi8(Table(rows::TheClasses.high),
+                                                           _mm256_and_si256(_mm256_srli_epi16(x, 4), Bytes(0x0F)));
+                const __m256i byLow =
+                    _mm256_shuffle_epi8(Table(rows::TheClasses.low), _mm256_and_si256(x, Bytes(0x0F)));
+                return _mm256_cmpeq_epi8(_mm256_and_si256(_mm256_and_si256(byLead, byHigh), byLow),
+                                         _mm256_setzero_si256());
             }));
-            k.hard = high & ~(simpleSecond >> 1);
+            k.hard = (high & ~three) | (((three << 1) & ~noClass) >> 1);
         }
         return k;
     }

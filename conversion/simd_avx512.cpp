@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "conversion/simd.h"
+#include "conversion/three_byte_rows.h"
 
 namespace velmora::simd {
 
@@ -32,6 +33,7 @@ struct Isa {
 
     struct Tables {
         __m512i two0, two1, three0, three1, three2, three3, before1;
+        __m512i rowLead, rowHigh, rowLow;  // the classes of three_byte_rows.h, in each 16 bytes
         __m512i x40 = Constant(0x40), xC0 = Constant(0xC0), xFE = Constant(0xFE), xCE = Constant(0xCE),
                 xE1 = Constant(0xE1), xBC = Constant(0xBC), xCC = Constant(0xCC), xD2 = Constant(0xD2);
     };
@@ -46,10 +48,14 @@ struct Isa {
     static Tables LoadTables(const Byte* twoByte, const Byte* threeByte) {
         alignas(64) Byte before1[64];
         for (int i = 0; i < 64; ++i) before1[i] = static_cast<Byte>(i > 0 ? i - 1 : 0);
+        auto sixteen = [](const Byte* entries) {
+            return _mm512_broadcast_i32x4(_mm_loadu_si128(reinterpret_cast<const __m128i*>(entries)));
+        };
         return {_mm512_loadu_si512(twoByte),         _mm512_loadu_si512(twoByte + 64),
                 _mm512_loadu_si512(threeByte),       _mm512_loadu_si512(threeByte + 64),
                 _mm512_loadu_si512(threeByte + 128), _mm512_loadu_si512(threeByte + 192),
-                _mm512_load_si512(before1)};
+                _mm512_load_si512(before1),          sixteen(rows::TheClasses.lead),
+                sixteen(rows::TheClasses.high),      sixteen(rows::TheClasses.low)};
     }
 
     static V Load(const Byte* p) { return _mm512_loadu_si512(p); }
@@ -58,6 +64,9 @@ struct Isa {
     static V Where(Mask mask, const V& yes, const V& no) { return _mm512_mask_blend_epi8(mask, no, yes); }
     static V WhereEqual(const V& in, const V& b, const V& yes, const V& no) { return Where(Equal(in, b), yes, no); }
 
+    // Compressed into a register, then stored whole: the compress that stores straight to
+    // memory is no faster on the Intel Xeon it was measured on, and on AMD
+    // (Zen 4) it is microcoded and many times slower.
     static Byte* Write(const V& v, Mask keep, Byte* o) {
         _mm512_storeu_si512(o, _mm512_maskz_compress_epi8(keep, v));
         return o + __builtin_popcountll(keep);
@@ -110,18 +119,27 @@ struct Isa {
             k.marks = markEnds | (markEnds >> 1);
         }
 
-        // The characters whose blocks of the code hold nothing that attaches to the character
-        // before: U+0000 … U+047F (leads up to D1), U+1E00 … U+1FFF (E1 B8 … E1 BF) and
-        // U+2000 … U+20BF (E2 80 … E2 82). Any other lead byte needs the plain walk. Most
-        // blocks have no lead above D1 but E1s of the Greek letters, and need no more compares.
+        // Taken whole: U+0000 … U+047F (leads up to D1), whose blocks of the code hold nothing
+        // that attaches to the character before but the combining diacritical marks, and every
+        // three-byte character but those of the rows of three_byte_rows.h, looked up by the
+        // classes of their lead and second byte. Any other lead byte (D2 … DF, F0 and up) needs
+        // the plain walk. (Looked at in every block: a branch on whether a block has a lead
+        // above D1 but those of Greek letters costs more on printed text, where a third of the
+        // blocks have one, than the lookups themselves.)
         const Mask high = _mm512_cmpge_epu8_mask(in, t.xD2);
         k.threeLeads = high;
-        k.hard = 0;
-        if ((high & ~e1) | ((e1 << 1) & ~fromBC)) {
-            const Mask simpleSecond =
-                ((e1 << 1) & _mm512_cmpge_epu8_mask(in, Bytes(0xB8))) |
-                ((_mm512_cmpeq_epi8_mask(in, Bytes(0xE2)) << 1) & _mm512_cmple_epu8_mask(in, Bytes(0x82)));
-            k.hard = high & ~(simpleSecond >> 1);
+        {
+            const Mask three = _mm512_cmpeq_epi8_mask(_mm512_and_si512(in, Bytes(0xF0)), Bytes(0xE0));
+            // Three shuffles within 16 bytes rather than two permutes of the whole block: as fast
+            // on the Intel Xeon they were measured on, and cheap on every processor with AVX-512,
+            // where a permute across 64 bytes costs more on some.
+            const __m512i low = Bytes(0x0F);
+            const __m512i classes = _mm512_ternarylogic_epi32(
+                _mm512_shuffle_epi8(t.rowLead, _mm512_and_si512(prev1, low)),
+                _mm512_shuffle_epi8(t.rowHigh, _mm512_and_si512(_mm512_srli_epi16(in, 4), low)),
+                _mm512_shuffle_epi8(t.rowLow, _mm512_and_si512(in, low)), 0x80);  // all three
+            const Mask rows = (three << 1) & _mm512_test_epi8_mask(classes, classes);
+            k.hard = (high & ~three) | (rows >> 1);
         }
         return k;
     }

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "conversion/simd_neon.h"
+#include "conversion/three_byte_rows.h"
 
 namespace velmora::simd {
 
@@ -97,6 +98,8 @@ struct Isa {
 
     struct Tables {
         uint8x16x4_t two[2], three[4];  // 64 entries each
+        uint8x16_t rowLead;             // the classes of three_byte_rows.h, by a lead's low half
+        uint8x16x4_t rowSecond;         // and by a second byte's low six bits
     };
 
     struct Look {
@@ -109,6 +112,8 @@ struct Isa {
         Tables t;
         for (int i = 0; i < 2; ++i) t.two[i] = vld1q_u8_x4(twoByte + 64 * i);
         for (int i = 0; i < 4; ++i) t.three[i] = vld1q_u8_x4(threeByte + 64 * i);
+        t.rowLead = vld1q_u8(rows::TheClasses.lead);
+        t.rowSecond = vld1q_u8_x4(rows::TheClasses.second);
         return t;
     }
 
@@ -178,13 +183,21 @@ struct Isa {
             k.continuation & ~Mask{1} & (Equal(prev1, 0xCC) | (Equal(prev1, 0xCD) & Within(in, 0x80, 0xAF)));
         k.marks = markEnds | (markEnds >> 1);
 
-        // As in the x86-64 kernels: leads up to D1, and E1 B8 … E1 BF and E2 80 … E2 82, are
-        // taken whole; any other lead byte needs the plain walk.
+        // As in the x86-64 kernels: leads up to D1, and every three-byte character but those of
+        // the rows of three_byte_rows.h (looked up by the classes of the lead's low half and of
+        // the second byte's low six bits), are taken whole; any other lead byte needs the plain
+        // walk, and so do C0 and C1.
         k.threeLeads = Within(in, 0xD2, 0xFF);
-        const Mask simpleLead = ~k.threeLeads & ~Within(in, 0xC0, 0xC1);
-        const Mask simpleSecond =
-            (Equal(prev1, 0xE1) & Within(in, 0xB8, 0xBF)) | (Equal(prev1, 0xE2) & Within(in, 0x80, 0x82));
-        k.hard = ~k.continuation & ~simpleLead & ~(simpleSecond >> 1);
+        const Mask three = Within(in, 0xE0, 0xEF);
+        Mask rows = 0;
+        if (three) {
+            rows = (three << 1) & ToMask(Each(prev1, in, [&](uint8x16_t lead, uint8x16_t x) {
+                       const uint8x16_t classes = vandq_u8(vqtbl1q_u8(t.rowLead, vandq_u8(lead, vdupq_n_u8(0x0F))),
+                                                           vqtbl4q_u8(t.rowSecond, vandq_u8(x, vdupq_n_u8(0x3F))));
+                       return vtstq_u8(classes, classes);
+                   }));
+        }
+        k.hard = (k.threeLeads & ~three) | Within(in, 0xC0, 0xC1) | (rows >> 1);
         return k;
     }
 

@@ -14,4 +14,7 @@ Byte* MapBlanksNeon(const Byte*& p, const Byte* end, Byte* o, const Byte* twoByt
                     Byte lineBreak, walk::Letters letters, walk::CleanState& state, walk::Breaks breaks);
 Byte* CollapseSpacesNeon(const Byte*& p, const Byte* end, Byte* o, walk::SpacesState& state, walk::Breaks breaks);
 
+// Counts a block that an entry point hands to the plain walk (kernels.h).
+void NoteBlockForTheWalk();
+
 }  // namespace velmora::simd

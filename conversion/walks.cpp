@@ -78,6 +78,33 @@ inline int FirstMarked(std::uint64_t marks) {
         return std::countl_zero(marks) >> 3;
 }
 
+// The place, in memory order, of the last byte of a word loaded by Load8 whose bit 7 is set in
+// `marks`.
+inline int LastMarked(std::uint64_t marks) {
+    if constexpr (std::endian::native == std::endian::little)
+        return (63 - std::countl_zero(marks)) >> 3;
+    else
+        return 7 - (std::countr_zero(marks) >> 3);
+}
+
+// The bits of the bytes before `place` (0 … 7), in memory order.
+inline std::uint64_t BytesBefore(int place) {
+    if constexpr (std::endian::native == std::endian::little)
+        return (std::uint64_t{1} << 8 * place) - 1;
+    else
+        return place == 0 ? 0 : ~(~std::uint64_t{0} >> 8 * place);
+}
+
+// The word without its `count` bytes from `place` on (in memory order): those after them move
+// up, and zeros fill the last places.
+inline std::uint64_t WithoutBytes(std::uint64_t word, int place, int count) {
+    const int moved = 8 * (place + count) - 1;  // (a shift by 64 in two steps)
+    if constexpr (std::endian::native == std::endian::little)
+        return (word & BytesBefore(place)) | ((word >> moved >> 1) << 8 * place);
+    else
+        return (word & BytesBefore(place)) | ((word << moved << 1) >> 8 * place);
+}
+
 // Copies the run of ASCII at `p` (one byte at least), each byte through `map`, eight at a time
 // through `map8` where it can; when folding, a CR goes as an LF and the LF right after a CR goes.
 // The eight bytes where the run ends are written whole, and `o` moves on only past those of
@@ -232,17 +259,42 @@ Byte* CollapseSpacesWalk(const Byte* p, const Byte* end, Byte* o, SpacesState& s
     bool after = state.afterSpace, afterCr = state.afterCr;
     while (p < end) {
         if (end - p >= 8 && !(Fold && afterCr)) {
-            // Eight bytes at once when no space among them follows a space (and, folding, no CR
-            // is among them): `spaces` has 0x80 in each byte that is a space, `previous` in each
-            // byte whose byte before is one (the bytes lie in the word in the machine's order).
+            // Eight bytes at once when, folding, no CR is among them: `spaces` has 0x80 in each
+            // byte that is a space, `previous` in each byte whose byte before is one (the bytes
+            // lie in the word in the machine's order).
             const std::uint64_t word = Load8(p);
+            if (after && word == Spaces) {
+                // A long run of spaces after a space, which Clean leaves of English and of
+                // other scripts, goes eight at a time.
+                do p += 8;
+                while (end - p >= 8 && Load8(p) == Spaces);
+                continue;
+            }
             const std::uint64_t spaces = ZeroBytes(word ^ Spaces);
             constexpr bool little = std::endian::native == std::endian::little;
             const std::uint64_t previous =
                 little ? spaces << 8 | std::uint64_t{after} << 7 : spaces >> 8 | std::uint64_t{after} << 63;
-            if (!(spaces & previous) && !(Fold && ZeroBytes(word ^ Crs))) {
-                Store8(o, word);
-                o += 8, p += 8;
+            const std::uint64_t dropped = spaces & previous;  // each space after a space
+            if (!(Fold && ZeroBytes(word ^ Crs))) {
+                if (dropped) {
+                    // Each run of spaces after a space taken out of the word, the last first (so
+                    // that the places of those before stay): what Clean leaves of punctuation,
+                    // and of a line in another script, is mostly such runs.
+                    std::uint64_t kept = word;
+                    for (std::uint64_t rest = dropped; rest;) {
+                        const int last = LastMarked(rest);
+                        const std::uint64_t others = ~rest & High & BytesBefore(last);
+                        const int first = others ? LastMarked(others) + 1 : 0;
+                        kept = WithoutBytes(kept, first, last - first + 1);
+                        rest &= BytesBefore(first);
+                    }
+                    Store8(o, kept);
+                    o += 8 - static_cast<int>(((dropped >> 7) * Ones) >> 56);  // (no popcount in plain x86-64)
+                } else {
+                    Store8(o, word);
+                    o += 8;
+                }
+                p += 8;
                 after = (little ? spaces >> 63 : spaces >> 7 & 1) != 0;
                 continue;
             }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "conversion/walks.h"
+#include "tests/random_text.h"
 
 namespace velmora {
 namespace {
@@ -195,6 +196,17 @@ const std::string_view Fragments[] = {
     "\xF0\x9F\x98",
     "\xF8",
     "\xFF",
+    // Three-byte characters cut short, or run into the next (the table writes the first two
+    // bytes of one at its second byte, which the walk must take back).
+    "\xE2\x80",
+    "\xE2\x80\x41",
+    "\xE2\x80\xE2\x80\x99",
+    "\xE2\xB8\xCE\x91",
+    "\xEF\xBC",
+    "\xE4\xB8\x80\x80",
+    // Printed punctuation with a mark after it, which attaches to it.
+    "\u2019\u0301",
+    "\u2E02\u0313\u2E03",
     // A long run of stray continuation bytes, for each of which the table writes three bytes
     // before it finds them out, after a lead byte that lets the block before them pass.
     "\xE1\xBF\xBF\xBF\xBF\xBF\xBF\xBF\xBF\xBF\xBF\xBF\xBF\xBF\xBF\xBF\xBF\xBF\xBF\xBF\xBF\xBF\xBF\xBF\xBF\xBF\xBF\xBF"
@@ -204,12 +216,18 @@ const std::string_view Fragments[] = {
     "\xBF\xBF\xBF\xBF\xBF\xBF\xBF\xBF\xBF\xBF\xBF\xBF\xBF\xBF\xBF\xBF\xBF\xBF\xBF\xBF\xBF\xBF\xBF\xBF\xBF\xBF\xBF\xBF",
 };
 
-// Each fragment at every place of a block of 64 bytes (a pad of ASCII before the text moves
-// it), at the text's start and at its end, and two of them close together.
+// Each fragment, and each of the three-byte characters of the tests' texts (random_text.h), at
+// every place of a block of 64 bytes (a pad of ASCII before the text moves it), at the text's
+// start and at its end, and two of them close together.
 TEST(BytePairs, EveryFragmentAtEveryPlaceOfABlock) {
     // (Greek twice: as long as the table needs.)
     const std::string greek = Greek(pairs::ShortestText / 2), ascii(pairs::ShortestText, 'x');
-    for (const std::string_view fragment : Fragments) {
+    std::vector<std::string_view> fragments(std::begin(Fragments), std::end(Fragments));
+    fragments.insert(fragments.end(), std::begin(testing_texts::EditionCharacters),
+                     std::end(testing_texts::EditionCharacters));
+    fragments.insert(fragments.end(), std::begin(testing_texts::OtherThreeByte),
+                     std::end(testing_texts::OtherThreeByte));
+    for (const std::string_view fragment : fragments) {
         const std::string what = testing::PrintToString(std::string(fragment));
         for (std::size_t shift = 0; shift < 68; ++shift) {
             const std::string pad(shift, 'x');
@@ -227,12 +245,15 @@ TEST(BytePairs, EveryFragmentAtEveryPlaceOfABlock) {
 TEST(BytePairs, RandomTextsInPieces) {
     std::mt19937 random(1215);
     const std::string_view words[] = {"λόγος ", "ἀνθρώπων ", "Ὀδυσσεύς", "ᾠδή", ", ", "\n", "\r\n", "ab "};
-    std::uniform_int_distribution<std::size_t> fragment(0, std::size(Fragments) - 1), word(0, std::size(words) - 1);
+    std::uniform_int_distribution<std::size_t> fragment(0, std::size(Fragments) - 1), word(0, std::size(words) - 1),
+        printed(0, std::size(testing_texts::EditionCharacters) - 1);
     for (int round = 0; round < 60 && !HasFatalFailure(); ++round) {
         std::string text;
         const int rare = 1 + round % 40;  // one fragment in `rare` words
         while (text.size() < 3 * pairs::ShortestText)
-            text += random() % rare ? words[word(random)] : Fragments[fragment(random)];
+            text += random() % rare     ? words[word(random)]
+                    : random() % 2 == 0 ? testing_texts::EditionCharacters[printed(random)]
+                                        : Fragments[fragment(random)];
         std::vector<std::string_view> pieces;
         std::string_view rest = text;
         while (!rest.empty()) {
@@ -247,15 +268,26 @@ TEST(BytePairs, RandomTextsInPieces) {
     }
 }
 
-// The table takes Greek by itself, on either kind of line break; a block with a character it
-// leaves goes to the walk, and the table goes on after it.
+// Greek as an edition prints it: the table's Greek with printed punctuation after every word.
+std::string Edition(std::size_t atLeast) {
+    std::string text;
+    std::size_t next = 0;
+    for (const char c : Greek(atLeast)) {
+        text += c;
+        if (c == ' ') text += testing_texts::EditionCharacters[next++ % std::size(testing_texts::EditionCharacters)];
+    }
+    return text;
+}
+
+// The table takes Greek by itself, as it is and as an edition prints it, on either kind of line
+// break; a block with a character it leaves goes to the walk, and the table goes on after it.
 TEST(BytePairs, TakesGreekByItselfAndHandsOnOnlyWhatItMust) {
     std::string crLf;
-    for (const char c : Greek(4 * pairs::ShortestText)) crLf.append(c == '\n' ? "\r\n" : std::string(1, c));
+    for (const char c : Edition(4 * pairs::ShortestText)) crLf.append(c == '\n' ? "\r\n" : std::string(1, c));
     const std::string greek = Greek(pairs::ShortestText);
     const std::string twoMarks = Join({greek, "α\u0301", greek, "ω\u0342", greek});
     for (const Operation& operation : Operations()) {
-        for (const std::string& text : {Greek(4 * pairs::ShortestText), crLf}) {
+        for (const std::string& text : {Greek(4 * pairs::ShortestText), Edition(4 * pairs::ShortestText), crLf}) {
             const std::string_view whole = text;
             EXPECT_EQ(Operate(operation, std::span(&whole, 1), true).handedToTheWalk, 0U) << operation.Name();
         }

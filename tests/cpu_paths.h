@@ -21,11 +21,18 @@ private:
     CpuPath before_;
 };
 
-// A suite whose tests run once on each available path.
+// A suite whose tests run once on each available path, and leave the path that ran before
+// (the one VELMORA_CPU picked, say) to the tests after them.
 class OnEveryPath : public ::testing::TestWithParam<CpuPath> {
 protected:
-    void SetUp() override { UsePath(GetParam()); }
-    void TearDown() override { UsePath(BestPath()); }
+    void SetUp() override {
+        before_ = ActivePath();
+        ASSERT_TRUE(UsePath(GetParam())) << PathName(GetParam());
+    }
+    void TearDown() override { UsePath(before_); }
+
+private:
+    CpuPath before_ = CpuPath::Plain;
 };
 
 inline std::string PathTestName(const ::testing::TestParamInfo<CpuPath>& info) {

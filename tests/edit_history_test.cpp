@@ -63,18 +63,18 @@ TEST(EditHistory, UndoAndRedoWalkAndANewStepForgetsWhatCouldBeRedone) {
     EditHistory history;
     history.Record(Typed(0, "one"), 10, 10);
     history.Record(Typed(3, "two"), 10, 10);
-    std::optional<HistoryStep> step = history.TakeUndo();
+    std::unique_ptr<HistoryStep> step = history.TakeUndo();
     ASSERT_TRUE(step);
     EXPECT_EQ(Inserted(*step), "two");
-    history.Undone(std::move(*step));
+    history.Undone(std::move(step));
     EXPECT_TRUE(history.CanRedo());
     step = history.TakeRedo();
     ASSERT_TRUE(step);
     EXPECT_EQ(Inserted(*step), "two");
-    history.Redone(std::move(*step));
+    history.Redone(std::move(step));
     EXPECT_FALSE(history.CanRedo());
 
-    history.Undone(*history.TakeUndo());
+    history.Undone(history.TakeUndo());
     history.Record(Typed(3, "three"), 10, 10);
     EXPECT_FALSE(history.CanRedo());
     EXPECT_EQ(history.Bytes(), Held(3) + Held(5));
@@ -83,11 +83,11 @@ TEST(EditHistory, UndoAndRedoWalkAndANewStepForgetsWhatCouldBeRedone) {
 TEST(EditHistory, AWalkedWholeTextCountsWithWhatItHoldsNow) {
     EditHistory history;
     history.Record(Whole(10), 10, 10);
-    std::optional<HistoryStep> step = history.TakeUndo();
+    std::unique_ptr<HistoryStep> step = history.TakeUndo();
     ASSERT_TRUE(step);
     EXPECT_EQ(history.Bytes(), 0u);
     std::get<WholeText>(step->change).text = QString(1000, QChar(u'β'));  // the text that left
-    history.Undone(std::move(*step));
+    history.Undone(std::move(step));
     EXPECT_EQ(history.Bytes(), Held(1000));
 }
 
@@ -138,7 +138,7 @@ TEST(EditHistory, TypingInARowJoinsTheStepBefore) {
         history.Record(c.before, 100, 100);
         const std::size_t bytes = history.Bytes();
         EXPECT_EQ(history.JoinTyping(c.position, c.removed, c.inserted), c.joins);
-        std::optional<HistoryStep> top = history.TakeUndo();
+        std::unique_ptr<HistoryStep> top = history.TakeUndo();
         ASSERT_TRUE(top);
         const Edit& edit = std::get<Edit>(top->change);
         EXPECT_EQ(edit.removed, c.removedAfter);
@@ -156,6 +156,6 @@ TEST(EditHistory, NothingJoinsWhileThereIsWhatCouldBeRedone) {
     EditHistory history;
     history.Record(Typed(0, "λ"), 10, 10);
     history.Record(Typed(1, "ό"), 10, 10);
-    history.Undone(*history.TakeUndo());
+    history.Undone(history.TakeUndo());
     EXPECT_FALSE(history.JoinTyping(1, "", "γ"));
 }

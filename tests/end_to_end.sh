@@ -57,16 +57,16 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# centre and click
+# press and the controls' places
 source "$(dirname "${BASH_SOURCE[0]}")/clicks.sh"
-paste() { click Paste 16 225 138 36; }
-convert() { click Convert 505 225 150 37; }
-copy() { click Copy 27 656 128 35; }
-clean() { click Clean 173 656 137 35; }
-spaces() { click Spaces 330 657 128 34; }
-quit() { click Quit 508 657 149 38; }
-help_button() { click Help 328 225 117 36; }
-clear_input() { click Clear 171 225 136 36; }
+paste() { press Paste; }
+convert() { press Convert; }
+copy() { press Copy; }
+clean() { press Clean; }
+spaces() { press Spaces; }
+quit() { press Quit; }
+help_button() { press Help; }
+clear_input() { press Clear; }
 
 clipboard() { xclip -o -selection clipboard 2>/dev/null; echo .; }
 
@@ -222,7 +222,7 @@ if [ -z "$window" ]; then
 else
   sleep 2
   ppi=120
-  read -r x y < <(centre 14 13 640 203)
+  read -r x y < <(centre $(control_geometry MemoAccented))
   xdotool mousemove --window "$window" "$x" "$y" click 3
   sleep 0.5
   import -window root "$out/velmora-greek.png"

@@ -7,7 +7,9 @@
 
 #include "conversion/attaching.h"
 #include "conversion/letters.h"
+#include "conversion/three_byte_rows.h"
 #include "tests/literal_operations.h"
+#include "tests/random_text.h"
 #include "tests/unicode_attaching.h"
 
 namespace velmora {
@@ -119,6 +121,31 @@ TEST(Attaching, NothingAttachesInThePartsTheKernelsTakeWhole) {
         for (char32_t c = first; c <= last; ++c) {
             EXPECT_EQ(Attaches(c), IsCombiningDiacritic(c)) << std::hex << static_cast<unsigned>(c);
         }
+    }
+}
+
+// Three-byte characters go to the walk by rows (three_byte_rows.h): a row goes exactly when
+// ICU says that one of its characters attaches, or it holds the ohm sign, or its bytes are no
+// UTF-8; the kernels' classes take every such row, and none of the punctuation that printed
+// Greek has.
+TEST(Attaching, ThreeByteRowsForTheWalkAreThoseWithACharacterThatAttaches) {
+    int rowsForTheWalk = 0;
+    for (int lead = 0xE0; lead <= 0xEF; ++lead) {
+        for (int second = 0x80; second <= 0xBF; ++second) {
+            const char32_t first = char32_t(lead & 0x0F) << 12 | char32_t(second & 0x3F) << 6;
+            bool walk = first < 0x800 || (first >= 0xD800 && first < 0xE000);
+            for (char32_t c = first; c < first + 64 && !walk; ++c) walk = icu_reference::Attaches(c) || c == 0x2126;
+            const auto l = static_cast<rows::Byte>(lead), s = static_cast<rows::Byte>(second);
+            EXPECT_EQ(rows::ForTheWalk(l, s), walk) << std::hex << lead << ' ' << second;
+            EXPECT_TRUE(!walk || rows::ClassesForTheWalk(l, s)) << std::hex << lead << ' ' << second;
+            rowsForTheWalk += walk;
+        }
+    }
+    EXPECT_GT(rowsForTheWalk, 70);
+    for (const std::string_view c : testing_texts::EditionCharacters) {
+        if (c.size() != 3) continue;
+        const auto l = static_cast<rows::Byte>(c[0]), s = static_cast<rows::Byte>(c[1]);
+        EXPECT_FALSE(rows::ForTheWalk(l, s) || rows::ClassesForTheWalk(l, s)) << testing::PrintToString(std::string(c));
     }
 }
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <string>
+#include <string_view>
 
 #include "conversion/kernels.h"
 #include "conversion/memory_text_area.h"
@@ -260,6 +262,23 @@ TEST_P(LongTexts, SpreadLineBreaksAsTheyCome) {
             }
         }
     }
+}
+
+// The characters of printed Greek and every other three-byte character next to them in the
+// code, at every place of a block: inside a word, after a space, before a combining mark
+// (which attaches to them), twice over, and before a line break.
+TEST_P(LongTexts, PunctuationAtEveryPlaceOfABlock) {
+    std::string text;
+    auto add = [&text](std::string_view c) {
+        for (const std::string_view part :
+             {std::string_view("λόγ"), c, std::string_view("ος "), c, std::string_view("\u0301 "), c, c,
+              std::string_view("ᾧ"), c, std::string_view("\r\n")})
+            text += part;
+    };
+    for (const std::string_view c : testing_texts::EditionCharacters) add(c);
+    for (const std::string_view c : testing_texts::OtherThreeByte) add(c);
+    for (std::size_t shift = 0; shift < 64 && !HasFatalFailure(); ++shift)
+        ExpectAgreesWithTheLiteralWalk(std::string(shift, 'x') + text);
 }
 
 INSTANTIATE_ON_EVERY_PATH(LongTexts);

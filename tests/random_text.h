@@ -1,15 +1,35 @@
 // Random short texts made of the pieces that matter to the operations: table letters,
 // Greek that is not in the table, letters written apart from their accents, combining marks
 // and other characters that attach to the one before them, spaces, tabs, every kind of line
-// break, control characters and characters outside the basic plane.
+// break, control characters, printed punctuation and characters outside the basic plane.
 #pragma once
 
 #include <random>
 #include <string>
+#include <string_view>
 
 #include "conversion/letters.h"
 
 namespace velmora::testing_texts {
+
+// Characters that every path takes by itself, without the walk: the punctuation of printed
+// Greek (elision, dashes, quotation marks of both kinds, the ellipsis, the crux, the signs of a
+// critical apparatus, the middle dot and the ano teleia), and three-byte characters of any lead
+// next to the rows that go to the walk (three_byte_rows.h).
+inline constexpr std::string_view EditionCharacters[] = {
+    "\u2019", "\u2018", "\u201C", "\u201D", "\u00AB", "\u00BB", "\u2013", "\u2014", "\u2026",
+    "\u2020", "\u2E00", "\u2E01", "\u2E02", "\u2E03", "\u2E04", "\u2E05", "\u27E6", "\u27E7",
+    "\u00B7", "\u0387", "\u2000", "\u20BF", "\u2140", "\u2CBF", "\u2D00", "\u2E80", "\u1E00",
+    "\u1EFF", "\u4E00", "\uD7FF", "\uE000", "\uFAFF", "\uFB40", "\uFDFF", "\uFE40",
+};
+
+// Three-byte characters that one path or another leaves to the walk: they attach to the
+// character before, or share a row or a class with one that does, or are the ohm sign; or
+// their second byte is BC … BF after a lead other than E1 (the byte-pair tables).
+inline constexpr std::string_view OtherThreeByte[] = {
+    "\u20D0", "\u20C0", "\u2126", "\u2CEF", "\u2DE0", "\u302A", "\u3099", "\uA66F", "\uFE20", "\uFB1E",
+    "\u0800", "\u1D00", "\u1DBF", "\u3000", "\uA000", "\u2F00", "\u2FFF", "\uFF01", "\uFFFD", "\uFFFF",
+};
 
 inline std::string RandomText(std::mt19937& random, int maxPieces = 24) {
     static const char* const pieces[] = {
@@ -76,6 +96,19 @@ inline std::string RandomText(std::mt19937& random, int maxPieces = 24) {
         "\u05D9",
         "\u0F43",
         "\u0F42\u0FB7",
+        // Printed punctuation, and a mark after it (which attaches to it).
+        "\u2019",
+        "\u2014",
+        "\u00AB",
+        "\u2E02",
+        "\u2E03",
+        "\u27E6",
+        "\u2020",
+        "\u2026",
+        "\u2019\u0301",
+        "\u2E00\u0313",
+        "\u2F00",
+        "\uFF01",
     };
     std::uniform_int_distribution<int> length(0, maxPieces), piece(0, std::size(pieces) - 1), coin(0, 2),
         letter(1, LetterCount);

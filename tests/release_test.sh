@@ -81,7 +81,7 @@ tree=$(mktemp -d)
 dpkg-deb -x "$first/velmora_${version}_amd64.deb" "$tree/deb"
 unzip -q "$first/velmora-$version-windows-x86_64.zip" -d "$tree/zip"
 work=${VELMORA_RELEASE_WORK:-/tmp/velmora-release}
-for program in "$tree"/deb/usr/bin/* "$tree"/zip/*/*.exe; do
+for program in "$tree"/deb/usr/bin/* "$tree"/zip/*/*.exe $(web_preset && echo "$first/velmora-$version.html"); do
   if grep -qaF -e "$work" -e "$root" "$program"; then fail "$(basename "$program") holds the path $work or $root"; fi
 done
 # (The installer's header keeps the time NSIS's stub was built at, the same on every run.)
@@ -316,10 +316,11 @@ got=$(tar -tzf "$tarball" | grep -v '/$' | sort)
 empty=$(mktemp -d)
 tar -xzf "$tarball" -C "$empty"
 started=$SECONDS
-# The README's first command builds the program and starts it; here it is built, not started
-# (through ccache where there is one, paths taken from the folder: quicker when run again).
+# The README's first command (scripts/run) builds the program and starts it; here it is
+# built, with velmora-cli, not started (through ccache where there is one, paths taken from
+# the folder: quicker when run again).
 command -v ccache > /dev/null && export CMAKE_CXX_COMPILER_LAUNCHER=ccache CCACHE_BASEDIR=$empty CCACHE_NOHASHDIR=1
-if (cd "$empty/velmora-$version" && scripts/setup && cmake --build build --target velmora velmora-cli) > "$folder/source.log" 2>&1; then
+if (cd "$empty/velmora-$version" && scripts/setup run && cmake --build build --target velmora velmora-cli) > "$folder/source.log" 2>&1; then
   got=$(printf 'ὁ λόγος' | "$empty/velmora-$version/build/cli/velmora-cli")
   [ "$got" = 'Ο ΛΟΓΟΣ' ] || fail "the velmora-cli built from the source archive gives $got"
   [ -x "$empty/velmora-$version/build/velmora" ] || fail "no velmora built from the source archive"

@@ -2,7 +2,12 @@
 
 #include <functional>
 #include <random>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
 
+#include "conversion/kernels.h"
 #include "conversion/text_operations.h"
 #include "conversion/text_stages.h"
 #include "conversion/utf8.h"
@@ -272,9 +277,22 @@ class UncheckedPieces : public testing_paths::OnEveryPath {};
 
 TEST_P(UncheckedPieces, AreTakenExactlyWhenTheyAreUtf8) {
     std::string text;  // Greek with marks, CR LF, and ASCII: long enough for many vector blocks
-    while (text.size() < 400) text += "ἐν ἀρχῇ ἦν ὁ λόγος,\r\nκαὶ ὁ λό\xCC\x81γος ἦν πρὸς τὸν θεόν. ";
-    const std::string bad[] = {
-        "\xFF", "\x80", "\xCE", "\xE1\xBC", "\xF0\x9F\x98", "\xC0\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80", "\xE1\x41"};
+    while (text.size() < 400) text += "ἐν ἀρχῇ ἦν ὁ λόγος,\r\nκαὶ ὁ λό\xCC\x81γος ἦν «πρὸς» τὸν ⸂θεόν⸃’ ";
+    const std::string bad[] = {"\xFF",
+                               "\x80",
+                               "\xCE",
+                               "\xE1\xBC",
+                               "\xF0\x9F\x98",
+                               "\xC0\xAF",
+                               "\xED\xA0\x80",
+                               "\xF4\x90\x80\x80",
+                               "\xE1\x41",
+                               "\xE2\x80",
+                               "\xE2\x41",
+                               "\xE4\xB8",
+                               "\xEF\xBF",
+                               "\xE0\x80\x80",
+                               "\xE2\x80\x99\x99"};
     using Make = std::function<void(Pipeline&)>;
     const Make firsts[] = {
         [](Pipeline& p) {
@@ -303,9 +321,13 @@ TEST_P(UncheckedPieces, AreTakenExactlyWhenTheyAreUtf8) {
         return out;
     };
     for (const Make& make : firsts) {
-        bool taken = false;
-        ASSERT_EQ(run(make, text, false, taken), run(make, text, true, taken));
-        ASSERT_TRUE(taken);
+        // Two flags: the order in which the two calls run is unspecified.
+        bool takenUnchecked = false, takenChecked = false;
+        const std::string unchecked = run(make, text, false, takenUnchecked);
+        const std::string checked = run(make, text, true, takenChecked);
+        ASSERT_TRUE(takenUnchecked);
+        ASSERT_EQ(unchecked, checked);
+        bool taken = true;
         for (const std::string& wrong : bad) {
             for (std::size_t at = 0; at <= text.size(); at += (at % 64 < 4 || at % 64 > 59) ? 1 : 7) {
                 const std::string input = text.substr(0, at) + wrong + text.substr(at);
@@ -318,6 +340,81 @@ TEST_P(UncheckedPieces, AreTakenExactlyWhenTheyAreUtf8) {
 }
 
 INSTANTIATE_ON_EVERY_PATH(UncheckedPieces);
+
+// Greek as editions print it, on every path: the whole-text operations and velmora-cli's
+// stages give what the plain walks give, and need no walk for a text of its punctuation.
+class PrintedGreek : public testing_paths::OnEveryPath {};
+
+// Convert, Clean and Spaces of `text`, and velmora-cli's stages on it, one after another.
+std::string EveryOperationOf(const std::string& text) {
+    std::string all = Converted(text) + '|' + Cleaned(text) + '|' + SpacesCollapsed(text);
+    for (const std::vector<Operation>& operations :
+         {std::vector{Operation::Convert}, std::vector{Operation::Clean}, std::vector{Operation::Spaces},
+          std::vector{Operation::Convert, Operation::Clean, Operation::Spaces}}) {
+        all += '|';
+        Pipeline pipeline([&all](std::string_view piece) { all += piece; });
+        AddOperations(pipeline, operations, LineBreak::Lf);
+        pipeline.Feed(text);
+        pipeline.Finish();
+    }
+    return all;
+}
+
+// The punctuation of printed Greek and the three-byte characters next to it in the code, each
+// inside a word, after a space, before a combining mark (which attaches to it), twice over and
+// before a line break, at every place of a block; long enough for the byte-pair tables.
+TEST_P(PrintedGreek, EveryCharacterAtEveryPlaceOfABlock) {
+    std::string text;
+    while (text.size() < 17000) {
+        for (const std::span<const std::string_view> list :
+             {std::span<const std::string_view>(testing_texts::EditionCharacters),
+              std::span<const std::string_view>(testing_texts::OtherThreeByte)}) {
+            for (const std::string_view c : list) {
+                for (const std::string_view part :
+                     {std::string_view("λόγ"), c, std::string_view("ος "), c, std::string_view("\u0301 "), c, c,
+                      std::string_view("ᾧ"), c, std::string_view("\r\n")})
+                    text += part;
+            }
+        }
+    }
+    for (std::size_t shift = 0; shift < 64 && !HasFatalFailure(); ++shift) {
+        const std::string shifted = std::string(shift, 'x') + text;
+        std::string walked;
+        {
+            const kernels::PlainWalksOnly walks(true);
+            walked = EveryOperationOf(shifted);
+        }
+        ASSERT_EQ(EveryOperationOf(shifted), walked) << "shifted by " << shift;
+    }
+}
+
+// A text of printed Greek goes through every path without a block for the walk: its
+// punctuation as much as its letters. A character that attaches (one outside the combining
+// diacritical marks) sends the blocks with it to the walk.
+TEST_P(PrintedGreek, HandsNoBlockToTheWalk) {
+    std::string edition;
+    for (std::size_t i = 0; edition.size() < 3 * 16384; ++i) {
+        const std::string_view c = testing_texts::EditionCharacters[i % std::size(testing_texts::EditionCharacters)];
+        for (const std::string_view part :
+             {std::string_view("ἄλγε"), c, std::string_view(" Ἀχαιοῖς "), c, std::string_view("ἔθηκε, ")})
+            edition += part;
+        if (i % 5 == 4) edition += i % 2 ? "\n" : "\r\n";
+    }
+    std::string marked = edition;
+    for (std::size_t at = 100; at < marked.size(); at += 1000) {
+        while ((static_cast<unsigned char>(marked[at]) & 0xC0) == 0x80) ++at;
+        marked.insert(at, "\u20D0");
+    }
+    auto handed = [](const std::string& text) {
+        const std::uint64_t before = kernels::BlocksHandedToTheWalk();
+        EXPECT_NE(EveryOperationOf(text), "");
+        return kernels::BlocksHandedToTheWalk() - before;
+    };
+    EXPECT_EQ(handed(edition), 0U);
+    EXPECT_GT(handed(marked), 40U);
+}
+
+INSTANTIATE_ON_EVERY_PATH(PrintedGreek);
 
 }  // namespace
 }  // namespace velmora

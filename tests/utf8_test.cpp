@@ -78,7 +78,10 @@ bool IcuAccepts(std::string_view bytes) {
     return U_SUCCESS(status);
 }
 
-TEST(Utf8, AgreesWithIcuOnEveryShortSequence) {
+// On every path the processor has: the vector paths check UTF-8 blocks at a time.
+class Utf8OnEveryPath : public testing_paths::OnEveryPath {};
+
+TEST_P(Utf8OnEveryPath, AgreesWithIcuOnEveryShortSequence) {
     std::string bytes;
     const std::string greek = "ἀρχή λόγος ";  // 21 bytes
     auto agree = [&] {
@@ -131,7 +134,7 @@ TEST(Utf8, VectorAndPlainPathsAgree) {
     }
 }
 
-TEST(Utf8, FindsTheFirstIllFormedByteInLongTexts) {
+TEST_P(Utf8OnEveryPath, FindsTheFirstIllFormedByteInLongTexts) {
     std::string text;
     for (int i = 0; i < 20; ++i) text += "Ἐν ἀρχῇ ἦν ὁ λόγος, καὶ 𝔸 ascii text; ";
     ASSERT_EQ(FindInvalidUtf8(text), std::string::npos);
@@ -143,6 +146,8 @@ TEST(Utf8, FindsTheFirstIllFormedByteInLongTexts) {
         }
     }
 }
+
+INSTANTIATE_ON_EVERY_PATH(Utf8OnEveryPath);
 
 }  // namespace
 }  // namespace velmora

@@ -91,7 +91,7 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
   mv "$partial" "$WINEPREFIX"
 fi
 
-# centre and click
+# press and the controls' places
 source "$(dirname "${BASH_SOURCE[0]}")/clicks.sh"
 
 # box TRIES: a box the program opens in front of its window (titled with the program's name),
@@ -121,7 +121,7 @@ close() {
 # expect_clipboard WHAT: after a click on Copy, the clipboard must hold the expected text.
 expect_clipboard() {
   local got
-  click Copy 27 656 128 35
+  press Copy
   got=$(xclip -o -selection clipboard; echo .)
   got=${got%.}
   [ "$got" = "$expected" ] || fail "$1: the clipboard holds $(printf '%q' "$got"), not $(printf '%q' "$expected")"
@@ -180,14 +180,14 @@ for ppi in 96 120; do
       sleep 0.1
     done
     sleep 0.5
-    click Paste 16 225 138 36
-    click Convert 505 225 150 37
-    click Clean 173 656 137 35
-    click Spaces 330 657 128 34
+    press Paste
+    press Convert
+    press Clean
+    press Spaces
     import -window root "$out/velmora-exe-${ppi}ppi.png"
 
     # Help: a box in front of the window, closed with Esc.
-    click Help 328 225 117 36
+    press Help
     help=$(box 50)
     if [ -z "$help" ]; then
       fail "no Help box"
@@ -206,7 +206,7 @@ for ppi in 96 120; do
       printf 'λόγος' | xclip -selection clipboard -quiet > /dev/null 2>&1 & holder=$!
       sleep 1  # for Wine to learn what the new holder offers
       kill -STOP "$holder"
-      click Paste 16 225 138 36
+      press Paste
       message=$(box 100)
       if [ -z "$message" ]; then
         fail "no message for a clipboard that does not answer"
@@ -216,13 +216,13 @@ for ppi in 96 120; do
       fi
       kill -CONT "$holder"; kill "$holder" 2> /dev/null || true; wait "$holder" 2> /dev/null || true; holder=
       expect_clipboard "after a clipboard that did not answer, the output"
-      click Convert 505 225 150 37
-      click Clean 173 656 137 35
-      click Spaces 330 657 128 34
+      press Convert
+      press Clean
+      press Spaces
       expect_clipboard "after a clipboard that did not answer, the input"
     fi
 
-    click Quit 508 657 149 38
+    press Quit
   fi
   expect_quit 10
 

@@ -140,9 +140,9 @@ void TMemo::Restore(const AreaView& view) {
 }
 
 void TMemo::Walk(bool back) {
-    std::optional<HistoryStep> taken = back ? history_.TakeUndo() : history_.TakeRedo();
+    std::unique_ptr<HistoryStep> taken = back ? history_.TakeUndo() : history_.TakeRedo();
     if (!taken) return;
-    HistoryStep step = std::move(*taken);
+    HistoryStep& step = *taken;
     (back ? step.after : step.before) = CurrentView();
     {
         Doing walking(this, Mode::Walking);
@@ -171,9 +171,9 @@ void TMemo::Walk(bool back) {
     }
     Restore(back ? step.before : step.after);
     if (back)
-        history_.Undone(std::move(step));
+        history_.Undone(std::move(taken));
     else
-        history_.Redone(std::move(step));
+        history_.Redone(std::move(taken));
     selectionFromDocument_ = true;
     joinTyping_ = false;
 }

@@ -34,11 +34,11 @@ std::size_t HistoryStep::Bytes() const {
 }
 
 void EditHistory::MakeRoom(std::size_t bytes, std::size_t units, std::size_t otherUnits) {
-    for (const HistoryStep& undone : redo_) bytes_ -= undone.Bytes();
+    for (const auto& undone : redo_) bytes_ -= undone->Bytes();
     redo_.clear();
     const std::size_t budget = std::max<std::size_t>(64u << 20, 2 * std::max(units, otherUnits) * sizeof(QChar));
     while (!undo_.empty() && bytes_ + bytes > budget) {
-        bytes_ -= undo_.front().Bytes();
+        bytes_ -= undo_.front()->Bytes();
         undo_.pop_front();
     }
 }
@@ -46,12 +46,12 @@ void EditHistory::MakeRoom(std::size_t bytes, std::size_t units, std::size_t oth
 void EditHistory::Record(HistoryStep step, std::size_t units, std::size_t otherUnits) {
     MakeRoom(step.Bytes(), units, otherUnits);
     bytes_ += step.Bytes();
-    undo_.push_back(std::move(step));
+    undo_.push_back(std::make_unique<HistoryStep>(std::move(step)));
 }
 
 bool EditHistory::JoinTyping(int position, const QString& removed, const QString& inserted) {
     if (undo_.empty() || !redo_.empty()) return false;
-    HistoryStep& top = undo_.back();
+    HistoryStep& top = *undo_.back();
     auto* edit = std::get_if<Edit>(&top.change);
     if (!edit || !edit->typing || inserted.contains(BlockBreak) || removed.contains(BlockBreak) ||
         edit->inserted.contains(BlockBreak))
@@ -73,16 +73,16 @@ bool EditHistory::JoinTyping(int position, const QString& removed, const QString
     return true;
 }
 
-std::optional<HistoryStep> EditHistory::Take(std::deque<HistoryStep>& from) {
-    if (from.empty()) return std::nullopt;
-    HistoryStep step = std::move(from.back());
+std::unique_ptr<HistoryStep> EditHistory::Take(std::deque<std::unique_ptr<HistoryStep>>& from) {
+    if (from.empty()) return nullptr;
+    std::unique_ptr<HistoryStep> step = std::move(from.back());
     from.pop_back();
-    bytes_ -= step.Bytes();
+    bytes_ -= step->Bytes();
     return step;
 }
 
-void EditHistory::Put(std::deque<HistoryStep>& to, HistoryStep step) {
-    bytes_ += step.Bytes();
+void EditHistory::Put(std::deque<std::unique_ptr<HistoryStep>>& to, std::unique_ptr<HistoryStep> step) {
+    bytes_ += step->Bytes();
     to.push_back(std::move(step));
 }
 

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
-#include <optional>
+#include <memory>
 #include <variant>
 #include <vector>
 
@@ -58,8 +58,8 @@ public:
 
     bool CanUndo() const { return !undo_.empty(); }
     bool CanRedo() const { return !redo_.empty(); }
-    std::uint64_t UndoOrder() const { return undo_.empty() ? 0 : undo_.back().order; }
-    std::uint64_t RedoOrder() const { return redo_.empty() ? 0 : redo_.back().order; }
+    std::uint64_t UndoOrder() const { return undo_.empty() ? 0 : undo_.back()->order; }
+    std::uint64_t RedoOrder() const { return redo_.empty() ? 0 : redo_.back()->order; }
     std::size_t Bytes() const { return bytes_; }
 
     // Forgets what could be redone and drops the oldest steps until one of `bytes` fits in the
@@ -72,19 +72,20 @@ public:
     // joined.
     bool JoinTyping(int position, const QString& removed, const QString& inserted);
 
-    // The step that Undo (Redo) walks, taken out; `Walked` puts it on the other side once it
-    // is walked, with what it now holds.
-    std::optional<HistoryStep> TakeUndo() { return Take(undo_); }
-    std::optional<HistoryStep> TakeRedo() { return Take(redo_); }
-    void Undone(HistoryStep step) { Put(redo_, std::move(step)); }
-    void Redone(HistoryStep step) { Put(undo_, std::move(step)); }
+    // The step that Undo (Redo) walks, taken out (null where there is none); Undone (Redone)
+    // puts it on the other side once it is walked, with what it then holds.
+    std::unique_ptr<HistoryStep> TakeUndo() { return Take(undo_); }
+    std::unique_ptr<HistoryStep> TakeRedo() { return Take(redo_); }
+    void Undone(std::unique_ptr<HistoryStep> step) { Put(redo_, std::move(step)); }
+    void Redone(std::unique_ptr<HistoryStep> step) { Put(undo_, std::move(step)); }
 
     void Clear();
 
 private:
-    std::optional<HistoryStep> Take(std::deque<HistoryStep>& from);
-    void Put(std::deque<HistoryStep>& to, HistoryStep step);
+    std::unique_ptr<HistoryStep> Take(std::deque<std::unique_ptr<HistoryStep>>& from);
+    void Put(std::deque<std::unique_ptr<HistoryStep>>& to, std::unique_ptr<HistoryStep> step);
 
-    std::deque<HistoryStep> undo_, redo_;
+    // Each step on its own: a step moves between the two sides without its text being moved.
+    std::deque<std::unique_ptr<HistoryStep>> undo_, redo_;
     std::size_t bytes_ = 0;
 };

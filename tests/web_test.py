@@ -1,0 +1,526 @@
+#!/usr/bin/python3
+"""web_test.py PAGE VELMORA_CLI WINDOW_SOURCE OUTPUT_FOLDER
+
+The page velmora.html in Debian's headless Chromium, opened from file:// (Selenium and
+chromedriver, and the DevTools protocol through them):
+  - every button clicked on a table of texts, the results held byte for byte to velmora-cli
+    (Convert on the input, then Clean and Spaces on the output), the status line after each;
+    each operation on each text both ways the page hands a text to the core;
+  - undo: Ctrl+Z takes back each button's change, and typing is undone by the browser first;
+  - Help: the window's Help text (read from WINDOW_SOURCE) with the page's closing line;
+  - the clipboard: Copy then Paste with permission granted; with it refused, the one-line
+    message, and Ctrl+V in the input area pastes;
+  - files: one chosen with Open, one dropped, one that is not UTF-8 (velmora-cli's byte
+    number, nothing changed), and Save's download;
+  - the Greek page where the browser asks for Greek;
+  - labels, keyboard order, visible focus, no sideways scrolling at 360 pixels and at 200 %;
+  - no network request of any kind (the browser's own log), from file:// and from a static
+    web server on this machine;
+  - screenshots at 1280x800 and 360x740 into OUTPUT_FOLDER.
+"""
+import base64
+import functools
+import http.server
+import json
+import os
+import pathlib
+import re
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+import unicodedata
+import xml.etree.ElementTree as ElementTree
+
+from selenium import webdriver
+from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.common.action_chains import ActionChains
+from selenium.webdriver.common.by import By
+from selenium.webdriver.common.keys import Keys
+
+page, cli, window_source, out_folder = (pathlib.Path(a).resolve() for a in sys.argv[1:5])
+out_folder.mkdir(parents=True, exist_ok=True)
+page_url = page.as_uri()
+root = pathlib.Path(__file__).resolve().parent.parent  # the source tree
+failures = []
+
+
+def check(condition, what):
+    if not condition:
+        failures.append(what)
+        print('FAIL:', what)
+    return condition
+
+
+POLYTONIC = ('Ἐν ἀρχῇ ἦν ὁ λόγος, καὶ ὁ λόγος ἦν πρὸς τὸν θεόν.\n'
+             'Μῆνιν ἄειδε θεὰ Πηληϊάδεω Ἀχιλῆος  οὐλομένην,   ἣ μυρί᾽ Ἀχαιοῖς ἄλγε᾽ ἔθηκε·\n'
+             'ᾯ ᾅδης ῥῆμα Ὑΐ ὕδωρ ᾠδή ἀΰτή — «ΆΈΉΊΌΎΏ ΪΫ ΐΰ»!\n')
+TEXTS = {
+    'polytonic': POLYTONIC,
+    'decomposed': unicodedata.normalize('NFD', POLYTONIC) + 'a\u0301 1\u0308 \u0301\u0342 ε\u0301\u0314\u0345 ω\u0345\n',
+    'printed letter forms': 'ϲ Ϲ ϐ ϑ ϕ ϖ ϰ ϱ ϵ ϴ ϒ ϓ ϔ \u1fbe \u2126, ϲοφία ϐίϐλοϲ τῷ Ω\u0301\n',
+    'mixed line breaks': 'α\r\nβ\rγ\nδ\r\n\r\nε  ζ \r\r\n  η\t\tθ  \n\n',
+    'empty': '',
+    'outside the BMP': '\U0001D504 λόγος \U0001F600 ὁ \U00010143 αʹ \U0001D6C2\u0301 ἄ\U0001F600\u0301\n',
+    # Characters of one to four bytes from every plane: the page's copies between UTF-16 and UTF-8.
+    'every plane': ''.join(chr(c) for c in range(1, 0x110000, 89) if not 0xD800 <= c <= 0xDFFF),
+    'byte order mark and controls': '\ufeffἄλφα\tβῆτα\x0bγάμμα\x00δ  ε\u00a0ζ\u2028η',
+}
+
+
+def velmora_cli(data, *options):
+    return subprocess.run([str(cli), *options], input=data, capture_output=True, check=True).stdout
+
+
+def cli_error(path):
+    run = subprocess.run([str(cli), str(path)], capture_output=True)
+    return run.returncode, run.stderr.decode()
+
+
+def start_browser(language):
+    options = webdriver.ChromeOptions()
+    options.binary_location = '/usr/bin/chromium'
+    for flag in ('--headless=new', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
+                 '--disable-background-networking', '--disable-component-update', '--disable-sync',
+                 '--disable-dev-shm-usage', '--window-size=1280,800', f'--lang={language}',
+                 f'--user-data-dir={tempfile.mkdtemp(prefix="velmora-web-")}'):
+        options.add_argument(flag)
+    options.add_experimental_option('prefs', {'intl.accept_languages': language})
+    options.set_capability('goog:loggingPrefs', {'performance': 'ALL', 'browser': 'ALL'})
+    driver = webdriver.Chrome(service=Service('/usr/bin/chromedriver'), options=options)
+    driver.get(page_url)
+    wait_for(driver, lambda: driver.execute_script('return document.body.dataset.ready === "true"'), 'the page starts')
+    return driver
+
+
+def wait_for(driver, condition, what, seconds=10):
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        if condition():
+            return True
+        time.sleep(0.05)
+    return check(False, f'timed out waiting until {what}')
+
+
+class Page:
+    def __init__(self, driver):
+        self.d = driver
+
+    def value(self, area):
+        return self.d.execute_script('return document.getElementById(arguments[0]).value', area)
+
+    def type_text(self, area, text):
+        """Puts `text` in the area as typing would (an input event)."""
+        self.d.execute_script(
+            'const a = document.getElementById(arguments[0]); a.value = arguments[1];'
+            'a.dispatchEvent(new InputEvent("input", {inputType: "insertText", bubbles: true}));', area, text)
+
+    def status(self):
+        return self.d.find_element(By.ID, 'status').text
+
+    def click(self, button):
+        """Clicks the button and waits for the status line to be written."""
+        self.d.execute_script('document.getElementById("status").textContent = ""')
+        self.d.find_element(By.ID, button).click()
+        wait_for(self.d, lambda: self.status() != '', f'the status after {button}')
+        return self.status()
+
+    def keys(self, *keys):
+        chain = ActionChains(self.d)
+        for key in keys:
+            chain.key_down(Keys.CONTROL).send_keys(key).key_up(Keys.CONTROL)
+        chain.perform()
+        time.sleep(0.1)
+
+    def cdp(self, command, **parameters):
+        return self.d.execute_cdp_cmd(command, parameters)
+
+
+def utf8_size(text):
+    """The size in the status line, as the page writes it in English."""
+    n = len(text.replace('\r\n', '\n').replace('\r', '\n').encode())
+    return f'{n} bytes' if n < 1000 else f'{n / 1e3:.1f} KB' if n < 1e6 else f'{n / 1e6:.1f} MB'
+
+
+def test_operations(p, work):
+    """Each text of the table through Convert, Clean and Spaces, held to velmora-cli; then undo."""
+    for name, text in TEXTS.items():
+        data = text.encode()
+        converted = velmora_cli(data, '--convert')
+        cleaned = velmora_cli(converted, '--clean')
+        collapsed = velmora_cli(cleaned, '--spaces')
+        # Both ways the page has of handing a text to the core (as UTF-16, and as UTF-8 through
+        # the browser's encoder and decoder), whichever it picks for this text.
+        for way in ('utf16', 'utf8'):
+            got = p.d.execute_script('return ["convert", "clean", "spaces"].map('
+                                     'n => velmora.run(n, arguments[0], arguments[1]).text)', text, way)
+            check([g.encode() for g in got] == [velmora_cli(data, o) for o in ('--convert', '--clean', '--spaces')],
+                  f'{name}: the operations as {way} differ from velmora-cli')
+        p.type_text('input', text)
+        status = p.click('convert')
+        check(re.fullmatch(rf'Convert: {re.escape(utf8_size(text))} in \d+\.\d\d s', status),
+              f'{name}: the status after Convert is {status!r}')
+        check(p.value('output').encode() == converted, f'{name}: Convert differs from velmora-cli --convert')
+        p.click('clean')
+        check(p.value('output').encode() == cleaned, f'{name}: Clean differs from velmora-cli --clean')
+        p.click('spaces')
+        check(p.value('output').encode() == collapsed, f'{name}: Spaces differs from velmora-cli --spaces')
+        # Spaces straight after Convert too: it keeps what Clean would take away.
+        p.click('convert')
+        p.click('spaces')
+        check(p.value('output').encode() == velmora_cli(converted, '--spaces'),
+              f'{name}: Spaces after Convert differs from velmora-cli --spaces')
+
+    # Undo: one Ctrl+Z for each button's change, walked back and forth with the focus on a
+    # button, and in an area after typing (the browser's own undo first).
+    text = TEXTS['polytonic']
+    converted = velmora_cli(text.encode(), '--convert').decode()
+    cleaned = velmora_cli(converted.encode(), '--clean').decode()
+    p.type_text('input', text)
+    p.type_text('output', 'before')
+    p.click('convert')
+    p.click('clean')
+    p.click('clear')
+    check(p.value('input') == '' and p.value('output') == cleaned, 'Clear empties the input only')
+    p.keys('z')
+    check(p.value('input') == text and p.value('output') == cleaned, 'Ctrl+Z after Clear brings the input back')
+    p.keys('z')
+    check(p.value('output') == converted, 'Ctrl+Z after Clean brings the converted text back')
+    p.keys('y')
+    check(p.value('output') == cleaned, 'Ctrl+Y does Clean again')
+    p.keys('z', 'z')
+    check(p.value('output') == 'before' and p.value('input') == text, 'Ctrl+Z twice more takes back Convert')
+    # The history keeps the newest 32 steps.
+    undone = p.d.execute_script("""
+        for (let i = 0; i < 40; ++i) document.getElementById('spaces').click();
+        const z = () => document.dispatchEvent(new KeyboardEvent('keydown', {key: 'z', ctrlKey: true, bubbles: true}));
+        let count = 0;
+        for (z(); document.getElementById('status').textContent === 'Undone.' && count < 50; z()) ++count;
+        return count;""")
+    check(undone == 32, f'the history keeps 32 steps, not {undone}')
+    p.click('convert')
+    output = p.d.find_element(By.ID, 'output')
+    output.click()
+    output.send_keys(Keys.END, ' typed')
+    check(p.value('output') == converted + ' typed', 'typing in the output area')
+    p.keys('z')
+    check(p.value('output') == converted, 'Ctrl+Z in the area undoes the typing first')
+    p.keys('z')
+    time.sleep(0.1)
+    check(p.value('output') == 'before', 'the next Ctrl+Z in the area takes back Convert')
+
+
+def window_help_lines():
+    """The first four lines of the window's Help text, from its source, as the window shows them."""
+    source = window_source.read_text()
+    block = source[source.index('HelpText'):]
+    lines = [line.replace('\\r', '') for line in re.findall(r'"((?:[^"\\]|\\.)*)"', block)[:4]]
+    letters = re.search(r'LetterCount = (\d+);', (root / 'conversion' / 'letters.h').read_text()).group(1)
+    return [line.replace('%1', letters) for line in lines]
+
+
+def window_catalogue(language):
+    """The window's catalogue for `language`: {English: translation} of its own texts, or None."""
+    path = root / 'window' / 'translations' / f'velmora_{language}.ts'
+    if not path.exists():
+        return None
+    return {m.findtext('source'): m.findtext('translation')
+            for c in ElementTree.parse(path).getroot().iter('context') if c.findtext('name') == 'TForm1'
+            for m in c.iter('message')}
+
+
+def help_lines(p):
+    p.d.find_element(By.ID, 'help').click()
+    dialog = p.d.find_element(By.ID, 'help-box')
+    wait_for(p.d, lambda: dialog.get_attribute('open') is not None, 'Help opens')
+    return [e.text for e in dialog.find_elements(By.CSS_SELECTOR, '#help-text p')]
+
+
+def test_help(p):
+    window_lines = window_help_lines()
+    lines = help_lines(p)
+    dialog = p.d.find_element(By.ID, 'help-box')
+    check(len(window_lines) == 4 and lines[:4] == window_lines, f'Help has the window\'s lines: {lines[:4]} {window_lines}')
+    check(len(lines) == 5 and 'web' in lines[4] and 'Released' in lines[4], f'Help ends with the page\'s line: {lines[-1:]}')
+    screenshot(p, 1280, 800, 'web-help-1280x800.png')
+    p.cdp('Emulation.clearDeviceMetricsOverride')
+    ActionChains(p.d).send_keys(Keys.ESCAPE).perform()
+    wait_for(p.d, lambda: dialog.get_attribute('open') is None, 'Escape closes Help')
+    check(p.d.execute_script('return document.activeElement.id') == 'help', 'the focus goes back to Help')
+
+
+def test_clipboard(p):
+    text = TEXTS['outside the BMP'] + TEXTS['polytonic']
+    converted = velmora_cli(text.encode(), '--convert').decode()
+    p.cdp('Browser.grantPermissions', permissions=['clipboardReadWrite', 'clipboardSanitizedWrite'])
+    p.type_text('input', text)
+    p.click('convert')
+    check(p.click('copy').startswith('Copy: '), 'Copy with permission')
+    p.click('clear')
+    p.type_text('output', 'stale')
+    status = p.click('paste')
+    check(status.startswith('Paste: ') and p.value('input') == converted and p.value('output') == '',
+          f'Paste with permission gives what Copy put there, and empties the output ({status!r})')
+
+    # Refused: the message, the focus in the input area, and Ctrl+V pastes there.
+    p.cdp('Browser.resetPermissions')
+    p.cdp('Browser.setPermission', permission={'name': 'clipboard-read'}, setting='denied')
+    p.type_text('input', 'kept')
+    p.type_text('output', 'kept too')
+    status = p.click('paste')
+    check('press Ctrl+V (⌘V on a Mac) in the input area' in status and '\n' not in status,
+          f'Paste refused: one line naming Ctrl+V ({status!r})')
+    check(p.value('input') == 'kept' and p.value('output') == 'kept too', 'Paste refused changes nothing')
+    check(p.d.execute_script('return document.activeElement.id') == 'input', 'Paste refused: the focus is in the input area')
+    p.d.execute_script('document.getElementById("input").select()')
+    p.cdp('Input.dispatchKeyEvent', type='keyDown', key='v', code='KeyV', windowsVirtualKeyCode=86, modifiers=2,
+          commands=['paste'])
+    p.cdp('Input.dispatchKeyEvent', type='keyUp', key='v', code='KeyV', windowsVirtualKeyCode=86, modifiers=2)
+    check(p.value('input') == converted, 'Ctrl+V in the input area pastes where the button may not')
+
+    p.cdp('Browser.setPermission', permission={'name': 'clipboard-write'}, setting='denied')
+    p.cdp('Browser.setPermission', permission={'name': 'clipboard-write', 'allowWithoutSanitization': False},
+          setting='denied')
+    status = p.click('copy')
+    selected = p.d.execute_script('const o = document.getElementById("output");'
+                                  'return document.activeElement === o && o.selectionStart === 0 &&'
+                                  ' o.selectionEnd === o.value.length')
+    check('press Ctrl+C (⌘C on a Mac)' in status and selected, f'Copy refused: the output selected and Ctrl+C named ({status!r})')
+    p.cdp('Browser.resetPermissions')
+
+
+def test_files(p, work):
+    text = 'Ἄλφα\r\nβῆτα \U0001F600\rγάμμα\n'
+    good = work / 'passage.txt'
+    good.write_bytes(text.encode())
+    as_held = text.replace('\r\n', '\n').replace('\r', '\n')
+    # Open asks for a file with the file input (its dialog cannot be shown headless).
+    p.d.execute_script('const f = document.getElementById("file"); f.click = () => { f.dataset.asked = "yes"; };')
+    p.d.find_element(By.ID, 'open').click()
+    check(p.d.find_element(By.ID, 'file').get_attribute('data-asked') == 'yes', 'Open asks for a file')
+    p.type_text('output', 'old')
+    p.d.execute_script('document.getElementById("status").textContent = ""')
+    p.d.find_element(By.ID, 'file').send_keys(str(good))
+    wait_for(p.d, lambda: p.status() != '', 'the status after Open')
+    check(p.value('input') == as_held and p.value('output') == '', f'Open fills the input ({p.status()!r})')
+    p.click('convert')
+    check(p.value('output').encode() == velmora_cli(good.read_bytes(), '--convert'), 'an opened file converts as velmora-cli')
+
+    def drop(name, data):
+        p.d.execute_script('document.getElementById("status").textContent = ""')
+        p.d.execute_script("""
+            const bytes = Uint8Array.from(atob(arguments[1]), c => c.charCodeAt(0));
+            const transfer = new DataTransfer();
+            transfer.items.add(new File([bytes], arguments[0], {type: 'text/plain'}));
+            const target = document.getElementById('output');
+            for (const type of ['dragenter', 'dragover', 'drop'])
+                target.dispatchEvent(new DragEvent(type, {dataTransfer: transfer, bubbles: true, cancelable: true}));
+        """, name, base64.b64encode(data).decode())
+        wait_for(p.d, lambda: p.status() != '', f'the status after dropping {name}')
+        return p.status()
+
+    dropped = 'ϲοφία\r\n' * 3
+    status = drop('dropped.txt', dropped.encode())
+    check(p.value('input') == dropped.replace('\r\n', '\n') and status.startswith('dropped.txt: '),
+          f'a dropped file fills the input ({status!r})')
+
+    # Not UTF-8: velmora-cli's byte number, and nothing changes.
+    for name, data in (('latin1.txt', 'καλή'.encode() + b' caf\xe9\n'), ('surrogate.txt', b'ab\xed\xa0\x80'),
+                       ('cut.txt', 'λόγος'.encode()[:-1])):
+        bad = work / name
+        bad.write_bytes(data)
+        code, message = cli_error(bad)
+        at = re.search(r'invalid UTF-8 at byte (\d+)', message)
+        check(code == 1 and at, f'velmora-cli rejects {name}: {message!r}')
+        p.type_text('input', 'untouched')
+        p.type_text('output', 'untouched too')
+        status = drop(name, data)
+        check(at and status == f'{name}: invalid UTF-8 at byte {at.group(1)}. The input is as it was.',
+              f'the message for {name} is {status!r} (velmora-cli: {message.strip()!r})')
+        check(p.value('input') == 'untouched' and p.value('output') == 'untouched too', f'{name} changes nothing')
+
+    # Save downloads the output as UTF-8.
+    downloads = work / 'downloads'
+    downloads.mkdir()
+    p.cdp('Browser.setDownloadBehavior', behavior='allow', downloadPath=str(downloads))
+    p.type_text('output', TEXTS['outside the BMP'] + 'ΑΒΓ\nΔ')
+    p.click('save')
+    saved = downloads / 'velmora.txt'
+    wait_for(p.d, lambda: saved.exists() and saved.stat().st_size > 0, 'the download is written')
+    check(saved.exists() and saved.read_bytes() == (TEXTS['outside the BMP'] + 'ΑΒΓ\nΔ').encode(),
+          'Save downloads the output as velmora.txt')
+
+
+def test_for_everyone(p):
+    areas = p.d.execute_script(
+        'return [...document.querySelectorAll("textarea")].map(a => a.labels.length && a.labels[0].textContent)')
+    check(all(areas) and len(areas) == 2, f'both areas are labelled: {areas}')
+    names = p.d.execute_script(
+        'return [...document.querySelectorAll("main button")].map(b => b.textContent.trim())')
+    check(names == ['Paste', 'Clear', 'Help', 'Open', 'Convert', 'Copy', 'Clean', 'Spaces', 'Save'],
+          f'the buttons and their captions: {names}')
+    check(p.d.execute_script('const s = document.getElementById("status");'
+                             'return s.getAttribute("role") === "status" && s.getAttribute("aria-live") === "polite"'),
+          'the status line is announced politely')
+    # The keyboard reaches every control, in order, and the focus shows.
+    p.d.find_element(By.ID, 'title').click()  # where Tab starts from
+    order, outlines = [], []
+    for _ in range(11):
+        ActionChains(p.d).send_keys(Keys.TAB).perform()
+        order.append(p.d.execute_script('return document.activeElement.id'))
+        outlines.append(p.d.execute_script('const s = getComputedStyle(document.activeElement);'
+                                           'return s.outlineStyle !== "none" && parseFloat(s.outlineWidth) >= 2'))
+    check(order == ['input', 'paste', 'clear', 'help', 'open', 'convert', 'output', 'copy', 'clean', 'spaces', 'save'],
+          f'Tab goes through every control in order: {order}')
+    check(all(outlines), f'the focus is visible on each: {outlines}')
+    # Enter on a focused button presses it.
+    p.type_text('input', 'ά')
+    p.d.execute_script('document.getElementById("convert").focus()')
+    ActionChains(p.d).send_keys(Keys.ENTER).perform()
+    wait_for(p.d, lambda: p.value('output') == 'Α', 'Enter on Convert converts')
+
+
+def screenshot(p, width, height, name):
+    p.cdp('Emulation.setDeviceMetricsOverride', width=width, height=height, deviceScaleFactor=1, mobile=width < 600)
+    time.sleep(0.3)
+    path = out_folder / name
+    path.write_bytes(base64.b64decode(p.cdp('Page.captureScreenshot', format='png')['data']))
+    return path
+
+
+def sideways(p):
+    """How far the page scrolls sideways, or the captions that do not fit their buttons."""
+    return p.d.execute_script(
+        'const cut = [...document.querySelectorAll("main button")].filter(b => b.scrollWidth > b.clientWidth);'
+        'return cut.length ? cut.map(b => b.textContent) :'
+        ' document.documentElement.scrollWidth - document.documentElement.clientWidth')
+
+
+def test_layout(p):
+    p.type_text('input', TEXTS['polytonic'])
+    p.click('convert')
+    screenshot(p, 1280, 800, 'web-1280x800.png')
+    check(sideways(p) == 0, 'no sideways scrolling at 1280x800')
+    screenshot(p, 360, 740, 'web-360x740.png')
+    check(sideways(p) == 0, f'no sideways scrolling at 360x740 ({sideways(p)} pixels)')
+    # 200 % zoom of a 1280x800 window: 640x400 CSS pixels, each two device pixels.
+    p.cdp('Emulation.setDeviceMetricsOverride', width=640, height=400, deviceScaleFactor=2, mobile=False)
+    time.sleep(0.3)
+    (out_folder / 'web-1280x800-at-200-percent.png').write_bytes(
+        base64.b64decode(p.cdp('Page.captureScreenshot', format='png')['data']))
+    check(sideways(p) == 0, 'no sideways scrolling at 200 %')
+    p.cdp('Emulation.clearDeviceMetricsOverride')
+
+
+def network_requests(driver):
+    """Every URL the browser asked for, from its own performance log."""
+    urls = []
+    for entry in driver.get_log('performance'):
+        message = json.loads(entry['message'])['message']
+        if message['method'] in ('Network.requestWillBeSent', 'Network.webSocketCreated'):
+            urls.append(message['params'].get('request', {}).get('url') or message['params'].get('url'))
+    return urls
+
+
+def check_no_network(driver, what, url=page_url):
+    urls = network_requests(driver)
+    # What the browser loads for itself before it opens the page (its new tab page) is not the page's.
+    urls = urls[urls.index(url):] if url in urls else []
+    foreign = [u for u in urls if not (u == url or u.startswith(('data:', 'blob:')))]
+    check(urls and not foreign, f'{what}: no request but the page itself: {foreign}')
+
+
+def test_served(driver):
+    """The page from a static web server: it works, and asks the server for nothing more."""
+    class Quiet(http.server.SimpleHTTPRequestHandler):
+        def log_message(self, *args):
+            pass
+
+    handler = functools.partial(Quiet, directory=str(page.parent))
+    server = http.server.ThreadingHTTPServer(('127.0.0.1', 0), handler)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    try:
+        url = f'http://127.0.0.1:{server.server_port}/{page.name}'
+        driver.get_log('performance')  # what came before
+        driver.get(url)
+        wait_for(driver, lambda: driver.execute_script('return document.body.dataset.ready === "true"'),
+                 'the page starts from a web server')
+        p = Page(driver)
+        p.type_text('input', POLYTONIC)
+        p.click('convert')
+        check(p.value('output').encode() == velmora_cli(POLYTONIC.encode(), '--convert'), 'the served page converts')
+        check_no_network(driver, 'the served page', url)
+    finally:
+        server.shutdown()
+
+
+def test_greek():
+    driver = start_browser('el')
+    try:
+        p = Page(driver)
+        captions = driver.execute_script(
+            'return [document.documentElement.lang, ...[...document.querySelectorAll("main button")].map(b => b.textContent)]')
+        check(captions == ['el', 'Επικόλληση', 'Απαλοιφή', 'Βοήθεια', 'Άνοιγμα', 'Μετατροπή', 'Αντιγραφή', 'Καθάρισμα',
+                           'Κενά', 'Αποθήκευση'], f'the Greek page: {captions}')
+        # The window's own Greek, where its catalogue has it: captions, labels, descriptions, Help.
+        catalogue = window_catalogue('el')
+        if check(catalogue is not None, 'the window has a Greek catalogue'):
+            shown = driver.execute_script(
+                'return Object.fromEntries([...document.querySelectorAll("main button")].flatMap(b => '
+                '[[b.id, b.textContent], [b.id + " about", b.title]]).concat([...document.querySelectorAll("main label")]'
+                '.map(l => [l.htmlFor, l.textContent])))')
+            for key, english in (('paste', 'Paste'), ('clear', 'Clear'), ('convert', 'Convert'), ('copy', 'Copy'),
+                                 ('clean', 'Clean'), ('spaces', 'Spaces'), ('help', 'Help'), ('input', 'Greek text'),
+                                 ('output', 'Uncial capitals'), ('clear about', 'Empty the Greek text area.'),
+                                 ('spaces about', 'Replace multiple spaces with a single space.')):
+                check(shown.get(key) == catalogue[english], f'the Greek page shows the window\'s {english!r}: {shown.get(key)!r}')
+            letters = re.search(r'LetterCount = (\d+);', (root / 'conversion' / 'letters.h').read_text()).group(1)
+            greek_help = [catalogue[english].replace('%1', letters) for english in
+                          ('Convert = Convert accented Greek text to non-accented, uppercase Greek text.',
+                           'Clean = remove punctuation and non-Greek text.',
+                           'Spaces = replace multiple spaces with a single space.',
+                           'Note: There are %1 upper and lower case Greek characters.')]
+            lines = help_lines(p)
+            check(lines[:4] == greek_help and len(lines) == 5, f'the Greek Help is the window\'s: {lines}')
+            ActionChains(p.d).send_keys(Keys.ESCAPE).perform()
+        p.type_text('input', 'ὁ λόγος ' * 250)  # 3750 bytes
+        status = p.click('convert')
+        check(re.fullmatch(r'Μετατροπή: 3,8 KB σε \d+,\d\d s', status), f'the Greek status line: {status!r}')
+        check(p.value('output') == 'Ο ΛΟΓΟΣ ' * 250, 'the Greek page converts')
+        screenshot(p, 360, 740, 'web-greek-360x740.png')
+        check(sideways(p) == 0, 'the Greek page: no sideways scrolling at 360x740')
+        check_no_network(driver, 'the Greek page')
+    finally:
+        driver.quit()
+
+
+def main():
+    check(page.stat().st_size <= 200 * 1024, f'the page is {page.stat().st_size} bytes, more than 200 KB')
+    print(f'velmora.html: {page.stat().st_size} bytes')
+    with tempfile.TemporaryDirectory() as folder:
+        work = pathlib.Path(folder)
+        driver = start_browser('en-US')
+        try:
+            p = Page(driver)
+            errors = [e for e in driver.get_log('browser') if e['level'] == 'SEVERE']
+            check(not errors, f'the page starts without errors: {errors}')
+            for test in (test_operations, test_files):
+                test(p, work)
+            for test in (test_help, test_clipboard, test_for_everyone, test_layout):
+                test(p)
+            errors = [e for e in driver.get_log('browser') if e['level'] == 'SEVERE']
+            check(not errors, f'no errors in the console, none from the content security policy: {errors}')
+            check_no_network(driver, 'the English page')
+            test_served(driver)
+        finally:
+            driver.quit()
+    test_greek()
+    print(f'screenshots in {out_folder}')
+    if failures:
+        print(f'{len(failures)} failure(s)')
+        sys.exit(1)
+    print('web page: every check passed')
+
+
+main()
