@@ -5,6 +5,7 @@
 # then each download of the first is used as a user would:
 #   - SHA256SUMS lists every download, and sha256sum -c agrees;
 #   - the .deb goes through tests/package_test.sh (lintian, installed, run, purged);
+#   - the page passes the web edition's own test (tests/web_test.py) in headless Chromium;
 #   - the zip unpacks into one folder with the programs, README and licence; its velmora.exe
 #     opens its window under Wine in an X server and ends with exit code 0 on Quit, and its
 #     velmora-cli.exe converts a text;
@@ -36,18 +37,23 @@ version=$(git show HEAD:CMakeLists.txt | sed -n 's/^project(Velmora VERSION \([0
 epoch=$(git log -1 --format=%ct HEAD)
 
 web_preset() { cmake --list-presets=configure 2> /dev/null | grep -q '^ *"web"'; }
-# ---- Until the web edition is merged: the release goes without it. -------------------
-export VELMORA_RELEASE_WITHOUT_WEB=1
-# ---------------------------------------------------------------------------------------
 
-if ! web_preset; then
-  echo "-- no web edition: scripts/release refuses without VELMORA_RELEASE_WITHOUT_WEB=1"
-  status=0
-  VELMORA_RELEASE_WITHOUT_WEB='' scripts/release "$folder/refused" > "$folder/refused.log" 2>&1 || status=$?
-  [ "$status" != 0 ] || fail "scripts/release made a release without the web edition"
-  grep -q 'the web edition is missing' "$folder/refused.log" || fail "scripts/release did not say that the web edition is missing"
-  [ -z "$(ls -A "$folder/refused")" ] || fail "the refused release left files: $(ls "$folder/refused")"
-fi
+echo "-- without a web edition (no preset \"web\"), scripts/release refuses, saying so"
+clone=$(mktemp -d)
+git clone -q "$root" "$clone/velmora"
+/usr/bin/python3 - "$clone/velmora/CMakePresets.json" << 'PYTHON'
+import json, sys
+presets = json.load(open(sys.argv[1]))
+for kind in ("configurePresets", "buildPresets"):
+    presets[kind] = [preset for preset in presets.get(kind, []) if preset["name"] != "web"]
+json.dump(presets, open(sys.argv[1], "w"), indent=2)
+PYTHON
+status=0
+env -u VELMORA_RELEASE_WITHOUT_WEB "$clone/velmora/scripts/release" "$clone/out" > "$folder/refused.log" 2>&1 || status=$?
+[ "$status" != 0 ] || fail "scripts/release made a release without the web edition"
+grep -q 'the web edition is missing' "$folder/refused.log" || fail "scripts/release did not say that the web edition is missing"
+[ -z "$(ls -A "$clone/out")" ] || fail "the refused release left files: $(ls "$clone/out")"
+rm -rf "$clone"
 
 downloads=("velmora_${version}_amd64.deb" "velmora-$version-windows-x86_64.zip"
   "velmora-$version-windows-x86_64-setup.exe" "velmora-$version.tar.gz")
@@ -102,6 +108,16 @@ rm -rf "$tree"
 
 echo "-- the Debian package"
 bash tests/package_test.sh "$first/velmora_${version}_amd64.deb" || fail "the Debian package"
+
+if web_preset; then
+  echo "-- the web edition: the page opened from disk in headless Chromium, held to the package's velmora-cli"
+  unpacked_deb=$(mktemp -d)
+  dpkg-deb -x "$first/velmora_${version}_amd64.deb" "$unpacked_deb"
+  /usr/bin/python3 tests/web_test.py "$first/velmora-$version.html" "$unpacked_deb/usr/bin/velmora-cli" \
+    window/Unit1.cpp "$folder/screenshots/web" > "$folder/web.log" 2>&1 || { tail -n 30 "$folder/web.log"; fail "the web edition"; }
+  tail -n 1 "$folder/web.log"
+  rm -rf "$unpacked_deb"
+fi
 
 # ---- Windows: the zip and the installer, under Wine in an X server ----------------------
 cache=${VELMORA_CACHE:-/var/cache/velmora}
