@@ -274,6 +274,30 @@ constexpr CompressTable BuildCompressHighTable() {
 
 constexpr CompressTable CompressingHigh = BuildCompressHighTable();
 
+// By lead byte, the rows of its characters that the plain walk must take (three_byte_rows.h),
+// bit (second & 0x3F) for the row of each second byte: all of them for the leads from D2 to
+// DF (two-byte characters past U+047F) and from F0 up, which the walk takes whole; none for
+// the bytes that lead no character the kernels are asked about.
+struct LeadRows {
+    std::uint64_t rows[256];
+};
+
+constexpr LeadRows MakeLeadRows() {
+    LeadRows l{};
+    for (int b = 0xD2; b < 256; ++b)
+        l.rows[b] = b >= 0xE0 && b <= 0xEF ? rows::TheRows.walk[b & 0x0F] : ~std::uint64_t{0};
+    return l;
+}
+
+constexpr LeadRows TheLeadRows = MakeLeadRows();
+
+// The lowest bit of `leads` (lead bytes from D2 up, none at byte 63) if the walk must take the
+// character it leads, else nothing; nothing for no bits. Reads no further than byte 63.
+inline Mask ForTheWalk(const Byte* p, Mask leads) {
+    const int i = __builtin_ctzll(leads | Mask{1} << 62);
+    return (Mask{(TheLeadRows.rows[p[i]] >> (p[i + 1] & 0x3F)) & 1} << i) & leads;
+}
+
 struct Isa {
     using V = simd::V;
 
@@ -343,7 +367,7 @@ struct Isa {
 
     // Well-formed UTF-8 is taken for granted: a byte after a lead is a continuation byte, so
     // one bound of a range is enough.
-    [[gnu::always_inline]] static Look LookAt(const Tables& t, const V& in) {
+    [[gnu::always_inline]] static Look LookAt(const Tables& t, const V& in, const Byte* p) {
         Look k;
         const V prev1 = Back<1>(in), prev2 = Back<2>(in);
         k.continuation = ToMask(Each(in, [](__m256i x) { return _mm256_cmpgt_epi8(Bytes(-64), x); }));
@@ -442,9 +466,14 @@ struct Isa {
         // (D2 and up: the bytes from D2 as signed bytes, -46 … -1, among those from 80.)
         const Mask high = ToMask(Each(in, [](__m256i x) { return _mm256_cmpgt_epi8(x, Bytes(0xD1)); })) & nonAscii;
         k.threeLeads = high;
-        k.hard = 0;
         // (A lead at byte 63 leads a character cut short, which the block does not take.)
-        if (high & ~(ToMask(candidate3) >> 2) & ~(Mask{1} << 63)) {
+        const Mask others = high & ~(ToMask(candidate3) >> 2) & ~(Mask{1} << 63);
+        // Most blocks of an edition hold one or two of them (an elision, a quotation mark, a
+        // sign of the apparatus): looked up one by one, without a branch that a processor
+        // would guess wrong in about every other block. More go to the classes below.
+        const Mask second = others & (others - 1);
+        k.hard = ForTheWalk(p, others) | ForTheWalk(p, second);
+        if (second & (second - 1)) {
             const Mask three = ToMask(
                 Each(in, [](__m256i x) { return _mm256_cmpeq_epi8(_mm256_and_si256(x, Bytes(0xF0)), Bytes(0xE0)); }));
             // The row's classes: by the lead's low half, the second byte's high half and low half.
