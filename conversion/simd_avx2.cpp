@@ -274,30 +274,6 @@ constexpr CompressTable BuildCompressHighTable() {
 
 constexpr CompressTable CompressingHigh = BuildCompressHighTable();
 
-// By lead byte, the rows of its characters that the plain walk must take (three_byte_rows.h),
-// bit (second & 0x3F) for the row of each second byte: all of them for the leads from D2 to
-// DF (two-byte characters past U+047F) and from F0 up, which the walk takes whole; none for
-// the bytes that lead no character the kernels are asked about.
-struct LeadRows {
-    std::uint64_t rows[256];
-};
-
-constexpr LeadRows MakeLeadRows() {
-    LeadRows l{};
-    for (int b = 0xD2; b < 256; ++b)
-        l.rows[b] = b >= 0xE0 && b <= 0xEF ? rows::TheRows.walk[b & 0x0F] : ~std::uint64_t{0};
-    return l;
-}
-
-constexpr LeadRows TheLeadRows = MakeLeadRows();
-
-// The lowest bit of `leads` (lead bytes from D2 up, none at byte 63) if the walk must take the
-// character it leads, else nothing; nothing for no bits. Reads no further than byte 63.
-inline Mask ForTheWalk(const Byte* p, Mask leads) {
-    const int i = __builtin_ctzll(leads | Mask{1} << 62);
-    return (Mask{(TheLeadRows.rows[p[i]] >> (p[i + 1] & 0x3F)) & 1} << i) & leads;
-}
-
 struct Isa {
     using V = simd::V;
 
@@ -468,11 +444,9 @@ struct Isa {
         k.threeLeads = high;
         // (A lead at byte 63 leads a character cut short, which the block does not take.)
         const Mask others = high & ~(ToMask(candidate3) >> 2) & ~(Mask{1} << 63);
-        // Most blocks of an edition hold one or two of them (an elision, a quotation mark, a
-        // sign of the apparatus): looked up one by one, without a branch that a processor
-        // would guess wrong in about every other block. More go to the classes below.
+        // Up to two of them looked up one by one (kernel_blocks.h); more, by the classes below.
         const Mask second = others & (others - 1);
-        k.hard = ForTheWalk(p, others) | ForTheWalk(p, second);
+        k.hard = LeadsForTheWalk(p, others) | LeadsForTheWalk(p, second);
         if (second & (second - 1)) {
             const Mask three = ToMask(
                 Each(in, [](__m256i x) { return _mm256_cmpeq_epi8(_mm256_and_si256(x, Bytes(0xF0)), Bytes(0xE0)); }));
