@@ -444,10 +444,11 @@ struct Isa {
         k.threeLeads = high;
         // (A lead at byte 63 leads a character cut short, which the block does not take.)
         const Mask others = high & ~(ToMask(candidate3) >> 2) & ~(Mask{1} << 63);
-        // Up to two of them looked up one by one (kernel_blocks.h); more, by the classes below.
-        const Mask second = others & (others - 1);
-        k.hard = LeadsForTheWalk(p, others) | LeadsForTheWalk(p, second);
-        if (second & (second - 1)) {
+        // One of them looked up by itself (kernel_blocks.h), without a branch; two or more (in one
+        // block of six of the benchmark's edition), by the classes below. (Two looked up by themselves cost
+        // more instructions on every block than the branch they save.)
+        k.hard = LeadsForTheWalk(p, others);
+        if (others & (others - 1)) {
             const Mask three = ToMask(
                 Each(in, [](__m256i x) { return _mm256_cmpeq_epi8(_mm256_and_si256(x, Bytes(0xF0)), Bytes(0xE0)); }));
             // The row's classes: by the lead's low half, the second byte's high half and low half.
