@@ -26,6 +26,16 @@ inline int Taken(const Byte* p) {
     return last >= 0xC0 ? 63 : second >= 0xE0 ? 62 : third >= 0xF0 ? 61 : 64;
 }
 
+// The lowest bit of `leads` (lead bytes from D2 up of the block at `p`, none at byte 63) if the
+// walk must take the character it leads (rows::TheLeadRows), else nothing; nothing for no bits.
+// Reads no byte past the block. About every other block of an edition has such a character (an
+// elision, a quotation mark, a sign of the apparatus), most of them just one: looked up so, it
+// takes no branch, which a processor would guess wrong about that often.
+inline Mask LeadsForTheWalk(const Byte* p, Mask leads) {
+    const int i = __builtin_ctzll(leads | Mask{1} << 62);
+    return (Mask{(rows::TheLeadRows.walk[p[i]] >> (p[i + 1] & 0x3F)) & 1} << i) & leads;
+}
+
 // The marks of the runs that `heads` begin: runs of mark bytes, each begun by a bit of `heads`
 // on its first byte, filled to their ends.
 inline Mask Runs(Mask marks, Mask heads) { return ((marks + heads) ^ marks) & marks; }

@@ -18,7 +18,7 @@
 //                                               cannot make it again at each use
 //   static Byte* Write(const V&, Mask keep, Byte* o);   the kept bytes, in order, to o; returns
 //                                                       their end; may write 64 bytes past o
-//   static Look LookAt(const Tables&, const V&);
+//   static Look LookAt(const Tables&, const V& in, const Byte* p);   (in: the block at p)
 //   static Letters Capitals(const Tables&, const Look&, const V& in, const Byte* p, V& out);
 //       out = in with each table letter as 0xCE and the capital's second byte, in its last
 //       two bytes or in its first and last (`shrink` says which byte of a three-byte letter goes)
@@ -89,7 +89,7 @@ Byte* ConvertBlocks(const Byte*& from, const Byte* end, Byte* o, const typename 
         Mask keep = ~f.droppedLf, ends = 0, dropped = 0;
         if (!Isa::Ascii(in)) {
             taken = Taken(p);
-            const typename Isa::Look k = Isa::LookAt(t, in);
+            const typename Isa::Look k = Isa::LookAt(t, in, p);
             if (k.hard & Take(taken)) break;  // for the plain walk
             if (Folding) errors |= NotUtf8(k, taken);
             const Letters l = Isa::Capitals(t, k, in, p, out);
@@ -135,7 +135,7 @@ Byte* MapBlanksBlocks(const Byte*& from, const Byte* end, Byte* o, const typenam
         Mask keep = ~f.droppedLf, stays = 0;
         if (!Isa::Ascii(in)) {
             taken = Taken(p);
-            const typename Isa::Look k = Isa::LookAt(t, in);
+            const typename Isa::Look k = Isa::LookAt(t, in, p);
             if (k.hard & Take(taken)) break;  // for the plain walk
             if (Folding) errors |= NotUtf8(k, taken);
             const typename Isa::V blanks = out;

@@ -343,7 +343,7 @@ struct Isa {
 
     // Well-formed UTF-8 is taken for granted: a byte after a lead is a continuation byte, so
     // one bound of a range is enough.
-    [[gnu::always_inline]] static Look LookAt(const Tables& t, const V& in) {
+    [[gnu::always_inline]] static Look LookAt(const Tables& t, const V& in, const Byte* p) {
         Look k;
         const V prev1 = Back<1>(in), prev2 = Back<2>(in);
         k.continuation = ToMask(Each(in, [](__m256i x) { return _mm256_cmpgt_epi8(Bytes(-64), x); }));
@@ -442,9 +442,13 @@ struct Isa {
         // (D2 and up: the bytes from D2 as signed bytes, -46 … -1, among those from 80.)
         const Mask high = ToMask(Each(in, [](__m256i x) { return _mm256_cmpgt_epi8(x, Bytes(0xD1)); })) & nonAscii;
         k.threeLeads = high;
-        k.hard = 0;
         // (A lead at byte 63 leads a character cut short, which the block does not take.)
-        if (high & ~(ToMask(candidate3) >> 2) & ~(Mask{1} << 63)) {
+        const Mask others = high & ~(ToMask(candidate3) >> 2) & ~(Mask{1} << 63);
+        // One of them looked up by itself (kernel_blocks.h), without a branch; two or more (in one
+        // block of six of the benchmark's edition), by the classes below. (Two looked up by themselves cost
+        // more instructions on every block than the branch they save.)
+        k.hard = LeadsForTheWalk(p, others);
+        if (others & (others - 1)) {
             const Mask three = ToMask(
                 Each(in, [](__m256i x) { return _mm256_cmpeq_epi8(_mm256_and_si256(x, Bytes(0xF0)), Bytes(0xE0)); }));
             // The row's classes: by the lead's low half, the second byte's high half and low half.

@@ -77,7 +77,7 @@ struct Isa {
     // range is enough. Byte compares into masks share one port of the processor with the
     // permutes, so each lead byte is compared for once, on the block itself: the same mask
     // shifted by one or two says where the byte one or two before is that lead.
-    [[gnu::always_inline]] static Look LookAt(const Tables& t, const V& in) {
+    [[gnu::always_inline]] static Look LookAt(const Tables& t, const V& in, const Byte*) {
         Look k;
         // Byte i - 1 at i, and 0 at 0.
         const __m512i prev1 = _mm512_maskz_permutexvar_epi8(~Mask{1}, t.before1, in);

@@ -153,7 +153,7 @@ struct Isa {
         return o;
     }
 
-    [[gnu::always_inline]] static Look LookAt(const Tables& t, const V& in) {
+    [[gnu::always_inline]] static Look LookAt(const Tables& t, const V& in, const Byte*) {
         Look k;
         const V prev1 = Back<1>(in), prev2 = Back<2>(in);
         k.continuation = ToMask(WithinV(in, 0x80, 0xBF));

@@ -52,6 +52,21 @@ inline constexpr Rows TheRows = MakeRows();
 // Whether the row of `lead` (E0 … EF) and `second` (80 … BF) must go to the walk.
 constexpr bool ForTheWalk(Byte lead, Byte second) { return (TheRows.walk[lead & 0x0F] >> (second & 0x3F)) & 1; }
 
+// By lead byte, the rows of its characters that the walk must take, bit (second & 0x3F) for
+// the row of each second byte: all of them for the leads from D2 to DF (two-byte characters
+// past U+047F, which the kernels leave to the walk) and from F0 up; none below D2.
+struct LeadRows {
+    std::uint64_t walk[256];
+};
+
+constexpr LeadRows MakeLeadRows() {
+    LeadRows l{};
+    for (int b = 0xD2; b < 256; ++b) l.walk[b] = b >= 0xE0 && b <= 0xEF ? TheRows.walk[b & 0x0F] : ~std::uint64_t{0};
+    return l;
+}
+
+inline constexpr LeadRows TheLeadRows = MakeLeadRows();
+
 // The three tables: `lead` by lead & 0x0F, `high` by second >> 4 (8 … B), `low` by second & 0x0F.
 struct Classes {
     Byte lead[16], high[16], low[16];

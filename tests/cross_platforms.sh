@@ -9,9 +9,10 @@
 #   tests/cross_platforms.sh NATIVE_BUILD [TARGET...]     (targets: windows aarch64 s390x)
 #
 # NATIVE_BUILD is a configured native build folder (build/): it provides cli_tests, the
-# reference velmora-cli and the corpus generator. GoogleTest is built once per target from
-# Debian's /usr/src/googletest and kept in ~/.cache/velmora (or $VELMORA_CACHE), as is
-# the Wine prefix; the cross builds go in build-cross/ in the tree.
+# reference velmora-cli and the corpus generator. Each target is built by its preset
+# (CMakePresets.json), Windows by scripts/build-windows, with GoogleTest built for it once
+# (scripts/cross-googletest); GoogleTest and the Wine prefix are kept in the cache folder
+# (scripts/cache-folder); the texts and the outcomes go in build-cross/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -19,20 +20,15 @@ native=$(realpath "$1")
 shift
 targets=("$@")
 ((${#targets[@]})) || targets=(windows aarch64 s390x)
-cache=${VELMORA_CACHE:-${XDG_CACHE_HOME:-${HOME:-/var/cache}/.cache}/velmora}/cross
+cache=$(scripts/cache-folder)/cross
 jobs=2
 mkdir -p "$cache" build-cross
 
-toolchain() {
+# The preset that builds for `target`, and its folder.
+preset() {
   case $1 in
-    windows) echo "$root/cmake/toolchains/mingw-w64-x86_64.cmake" ;;
-    *) echo "$root/cmake/toolchains/linux-$1.cmake" ;;
-  esac
-}
-compiler() {
-  case $1 in
-    windows) echo x86_64-w64-mingw32-g++-posix ;;
-    *) echo "$1-linux-gnu-g++" ;;
+    windows) echo windows-x86_64 ;;
+    *) echo "linux-$1" ;;
   esac
 }
 # The words that run a program of the target here.
@@ -45,8 +41,8 @@ runner() {
 cli() {
   case $1 in
     native) echo "$native/cli/velmora-cli" ;;
-    windows) echo "$root/build-cross/windows/cli/velmora-cli.exe" ;;
-    *) echo "$root/build-cross/$1/cli/velmora-cli" ;;
+    windows) echo "$root/build-windows-x86_64/cli/velmora-cli.exe" ;;
+    *) echo "$root/build-$(preset "$1")/cli/velmora-cli" ;;
   esac
 }
 
@@ -61,50 +57,32 @@ if [[ " ${targets[*]} " == *" windows "* && ! -f $WINEPREFIX/system.reg ]]; then
   wineserver -w
 fi
 
-# What a build for `target` depends on besides the sources: GoogleTest's version, the
-# compiler's and the toolchain file.
-key() {
-  { dpkg-query -W -f='${Version}' googletest; "$(compiler "$1")" --version | head -1; cat "$(toolchain "$1")" cmake/toolchains/*.cmake; } |
-    sha256sum | cut -c1-16
-}
-
-# GoogleTest for `target`, built once for each key.
-googletest() {
-  local target=$1
-  local prefix
-  prefix=$cache/googletest-$target-$(key "$target")
-  if [ ! -f "$prefix/.complete" ]; then
-    echo "-- building GoogleTest for $target" >&2
-    rm -rf "$cache/googletest-$target-"* "$cache/googletest-build-$target"
-    cmake -S /usr/src/googletest -B "$cache/googletest-build-$target" -G Ninja --toolchain "$(toolchain "$target")" \
-      -DCMAKE_BUILD_TYPE=Release -DBUILD_GMOCK=OFF -DCMAKE_INSTALL_PREFIX="$prefix" > /dev/null
-    cmake --build "$cache/googletest-build-$target" -j "$jobs" > /dev/null
-    cmake --install "$cache/googletest-build-$target" > /dev/null
-    rm -rf "$cache/googletest-build-$target"
-    touch "$prefix/.complete"
-  fi
-  echo "$prefix"
-}
-
 status=0
 for target in "${targets[@]}"; do
   start=$SECONDS
   echo "== $target: build"
-  # A new toolchain or compiler: start the build afresh, as CMake takes them in only then.
-  [ "$(cat "build-cross/$target.key" 2> /dev/null)" = "$(key "$target")" ] || rm -rf "build-cross/$target"
-  key "$target" > "build-cross/$target.key"
-  flags=()
-  [ "$target" = windows ] && flags+=(-DCMAKE_EXE_LINKER_FLAGS=-static)  # one .exe, no DLLs to find
-  cmake -S . -B "build-cross/$target" -G Ninja --toolchain "$(toolchain "$target")" -DCMAKE_BUILD_TYPE=Release \
-    -DVELMORA_WINDOW=OFF -DVELMORA_BENCH=OFF -DVELMORA_WERROR=ON -DVELMORA_FIND_ROOT_PATH="$(googletest "$target")" \
-    "${flags[@]}" > /dev/null
-  if ! cmake --build "build-cross/$target" -j "$jobs" --target velmora-cli conversion_tests > "build-cross/$target.log" 2>&1; then
-    cat "build-cross/$target.log"
-    exit 1
+  build=build-$(preset "$target")
+  if [ "$target" = windows ]; then
+    # The one Windows build, velmora.exe and its tests with it.
+    if ! scripts/build-windows > "build-cross/$target.log" 2>&1; then
+      cat "build-cross/$target.log"
+      exit 1
+    fi
+  else
+    # A new toolchain or compiler: start the build afresh, as CMake takes them in only then.
+    key=$(scripts/cross-googletest --key "$target")
+    [ "$(cat "$build/.velmora-key" 2> /dev/null)" = "$key" ] || rm -rf "$build"
+    cmake --preset "$(preset "$target")" -DVELMORA_TESTS=ON -DVELMORA_WERROR=ON \
+      -DVELMORA_FIND_ROOT_PATH="$(scripts/cross-googletest "$target")" > /dev/null
+    echo "$key" > "$build/.velmora-key"
+    if ! cmake --build "$build" -j "$jobs" --target velmora-cli conversion_tests > "build-cross/$target.log" 2>&1; then
+      cat "build-cross/$target.log"
+      exit 1
+    fi
   fi
 
   echo "== $target: the core's tests under $(runner "$target" | cut -d' ' -f1)"
-  ctest --test-dir "build-cross/$target" --output-on-failure || status=1
+  ctest --test-dir "$build" -R conversion_tests --output-on-failure || status=1
 
   echo "== $target: velmora-cli's tests"
   VELMORA_CLI=$(cli "$target") VELMORA_CLI_RUNNER=$(runner "$target") "$native/tests/cli_tests" --gtest_brief=1 || status=1

@@ -388,6 +388,46 @@ TEST_P(PrintedGreek, EveryCharacterAtEveryPlaceOfABlock) {
     }
 }
 
+// Blocks with one, two or three three-byte characters of other leads among Greek letters of
+// E1 (as most blocks of an edition are): each character of both lists, at every place of a
+// block, held to the walks; and a text with its punctuation as sparse as that hands no block
+// to the walk.
+TEST_P(PrintedGreek, FewCharactersInABlockOfGreek) {
+    // About thirty bytes each, each ending in a letter: a block holds up to three of the
+    // characters put after them.
+    constexpr std::string_view Greek[] = {"ἐν ἀρχῇ ἦν ὁ", " λόγος, καὶ ὁ λόγος", " ἦν πρὸς τὸν θεόν"};
+    auto spread = [&Greek](std::string_view c, int count) {
+        std::string line;
+        for (const std::string_view words : Greek) {
+            line += words;
+            if (count-- > 0) line += c;
+        }
+        return line + '\n';
+    };
+    std::string sparse, text;
+    for (const std::string_view c : testing_texts::EditionCharacters) {
+        for (int count = 1; count <= 3; ++count) text += spread(c, count);
+        sparse += spread(c, 1);
+    }
+    for (const std::string_view c : testing_texts::OtherThreeByte) {
+        for (int count = 1; count <= 3; ++count)
+            text += spread(c, count) + spread(testing_texts::EditionCharacters[0], 2);
+    }
+    for (std::size_t shift = 0; shift < 64 && !HasFatalFailure(); ++shift) {
+        const std::string shifted = std::string(shift, 'x') + text;
+        std::string walked;
+        {
+            const kernels::PlainWalksOnly walks(true);
+            walked = EveryOperationOf(shifted);
+        }
+        ASSERT_EQ(EveryOperationOf(shifted), walked) << "shifted by " << shift;
+    }
+    while (sparse.size() < 3 * 16384) sparse += sparse;
+    const std::uint64_t before = kernels::BlocksHandedToTheWalk();
+    EXPECT_NE(EveryOperationOf(sparse), "");
+    EXPECT_EQ(kernels::BlocksHandedToTheWalk() - before, 0U);
+}
+
 // A text of printed Greek goes through every path without a block for the walk: its
 // punctuation as much as its letters. A character that attaches (one outside the combining
 // diacritical marks) sends the blocks with it to the walk.

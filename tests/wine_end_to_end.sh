@@ -11,15 +11,13 @@
 # OUTPUT_FOLDER a screenshot of each run with the text in the areas, and one with the Help
 # box, and the window tests' logs.
 #
-# The Wine prefix is made once, quietly, in the cache folder (VELMORA_CACHE, by default
-# /var/cache/velmora, or ~/.cache/velmora where that cannot be written); no Wine process is
-# left running at the end.
+# The Wine prefix is made once, quietly, in the cache folder (scripts/cache-folder); no Wine
+# process is left running at the end.
 set -euo pipefail
 export LC_ALL=C.UTF-8
 exe=$(realpath "$1") cli=$(realpath "$2") window_tests=$(realpath "$3") out=$(realpath "$4")
 
-cache=${VELMORA_CACHE:-/var/cache/velmora}
-if ! mkdir -p "$cache" 2>/dev/null || [ ! -w "$cache" ]; then cache=$HOME/.cache/velmora; mkdir -p "$cache"; fi
+cache=$("$(dirname "$0")/../scripts/cache-folder")
 export WINEPREFIX=$cache/wine-window WINEARCH=win64 WINEDEBUG=-all
 # No .NET and no web engine: the prefix is made without asking to download them.
 export WINEDLLOVERRIDES="mscoree,mshtml="
