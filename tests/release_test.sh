@@ -18,9 +18,8 @@
 # and without a web edition (no preset "web") and without VELMORA_RELEASE_WITHOUT_WEB=1,
 # scripts/release refuses, saying so. Screenshots go in FOLDER/screenshots.
 #
-# Wine runs in the prefix of the cache folder that tests/wine_end_to_end.sh makes
-# (VELMORA_CACHE, by default /var/cache/velmora, or ~/.cache/velmora); no Wine process is
-# left running at the end.
+# Wine runs in the prefix of the cache folder (scripts/cache-folder) that
+# tests/wine_end_to_end.sh makes; no Wine process is left running at the end.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -120,8 +119,7 @@ if web_preset; then
 fi
 
 # ---- Windows: the zip and the installer, under Wine in an X server ----------------------
-cache=${VELMORA_CACHE:-/var/cache/velmora}
-if ! mkdir -p "$cache" 2>/dev/null || [ ! -w "$cache" ]; then cache=$HOME/.cache/velmora; mkdir -p "$cache"; fi
+cache=$(scripts/cache-folder)
 export WINEPREFIX=$cache/wine-window WINEARCH=win64 WINEDEBUG=-all
 # No .NET, no web engine, and no menu entries of the Linux desktop made from the Start menu's.
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
