@@ -360,6 +360,20 @@ std::string EveryOperationOf(const std::string& text) {
     return all;
 }
 
+// `text` shifted to start at every place of a block: the operations on this path give what the
+// plain walks give.
+void ExpectTheWalksAtEveryPlaceOfABlock(const std::string& text) {
+    for (std::size_t shift = 0; shift < 64; ++shift) {
+        const std::string shifted = std::string(shift, 'x') + text;
+        std::string walked;
+        {
+            const kernels::PlainWalksOnly walks(true);
+            walked = EveryOperationOf(shifted);
+        }
+        ASSERT_EQ(EveryOperationOf(shifted), walked) << "shifted by " << shift;
+    }
+}
+
 // The punctuation of printed Greek and the three-byte characters next to it in the code, each
 // inside a word, after a space, before a combining mark (which attaches to it), twice over and
 // before a line break, at every place of a block; long enough for the byte-pair tables.
@@ -377,15 +391,7 @@ TEST_P(PrintedGreek, EveryCharacterAtEveryPlaceOfABlock) {
             }
         }
     }
-    for (std::size_t shift = 0; shift < 64 && !HasFatalFailure(); ++shift) {
-        const std::string shifted = std::string(shift, 'x') + text;
-        std::string walked;
-        {
-            const kernels::PlainWalksOnly walks(true);
-            walked = EveryOperationOf(shifted);
-        }
-        ASSERT_EQ(EveryOperationOf(shifted), walked) << "shifted by " << shift;
-    }
+    ExpectTheWalksAtEveryPlaceOfABlock(text);
 }
 
 // Blocks with one, two or three three-byte characters of other leads among Greek letters of
@@ -413,15 +419,7 @@ TEST_P(PrintedGreek, FewCharactersInABlockOfGreek) {
         for (int count = 1; count <= 3; ++count)
             text += spread(c, count) + spread(testing_texts::EditionCharacters[0], 2);
     }
-    for (std::size_t shift = 0; shift < 64 && !HasFatalFailure(); ++shift) {
-        const std::string shifted = std::string(shift, 'x') + text;
-        std::string walked;
-        {
-            const kernels::PlainWalksOnly walks(true);
-            walked = EveryOperationOf(shifted);
-        }
-        ASSERT_EQ(EveryOperationOf(shifted), walked) << "shifted by " << shift;
-    }
+    ExpectTheWalksAtEveryPlaceOfABlock(text);
     while (sparse.size() < 3 * 16384) sparse += sparse;
     const std::uint64_t before = kernels::BlocksHandedToTheWalk();
     EXPECT_NE(EveryOperationOf(sparse), "");
