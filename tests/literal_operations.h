@@ -1,7 +1,7 @@
 // Convert, Clean and Spaces done literally: one position at a time through the areas'
-// selections, with a linear search of the letter table and ICU's word on which characters
-// attach to the one before them. Slow (quadratic) and obviously right; the tests hold the
-// one-pass operations against it on small texts.
+// selections, with ICU's word on which characters are Greek letters, what their capitals are
+// and which characters attach to the one before them. Slow (quadratic) and obviously right;
+// the tests hold the one-pass operations against it on small texts.
 #pragma once
 
 #include <string>
@@ -28,6 +28,9 @@ inline std::string OhmAsOmega(std::string text) {
         text.replace(at, 3, "\u03A9");
     return text;
 }
+
+// The capital of the one-character string `s` when it is a Greek letter, else 0.
+inline char32_t Capital(std::string_view s) { return s.empty() ? 0 : icu_reference::GreekCapital(DecodeUtf8(s)); }
 
 inline bool Attaches(std::string_view s) { return !s.empty() && icu_reference::Attaches(DecodeUtf8(s)); }
 
@@ -73,8 +76,8 @@ inline void ConvertText(const TextArea& input, TextArea& output) {
     bool afterLetter = false;
     for (std::int64_t p = 0, q = 0; p < length; ++p) {  // q: the same character in the output
         const std::string s = Read(source, p);
-        if (const int k = LinearFind(s)) {
-            Replace(output, q++, UncialLetters[k]);
+        if (const char32_t capital = Capital(s)) {
+            Replace(output, q++, icu_reference::Utf8(capital));
             afterLetter = true;
         } else if (Attaches(s) && afterLetter && IsDiacritic(s)) {
             Replace(output, q, "");
@@ -90,7 +93,7 @@ inline void CleanText(TextArea& output) {
     for (std::int64_t p = 0; p < Length(output);) {
         std::string s = Read(output, p);
         if (s == "\u2126") Replace(output, p, s = "\u03A9");  // the ohm sign, written as Ω
-        if (LinearFind(s)) {
+        if (Capital(s)) {
             before = Letter;
         } else if (s == "\r") {
             before = Nothing;

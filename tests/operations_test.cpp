@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <random>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "conversion/kernels.h"
 #include "conversion/memory_text_area.h"
 #include "conversion/text_operations.h"
+#include "conversion/text_stages.h"
 #include "tests/cpu_paths.h"
 #include "tests/literal_operations.h"
 #include "tests/random_text.h"
@@ -83,13 +86,40 @@ TEST(Convert, KeepsTheInputAsItIs) {
     EXPECT_EQ(input.ReadText(), "ἀ\nβ");
 }
 
+struct Letter {
+    std::string letter, capital;
+};
+
+// The letters of both Greek blocks as ICU finds them, each with the capital ICU gives it.
+std::vector<Letter> IcuLetters() {
+    std::vector<Letter> letters;
+    for (const auto& [first, last] : {std::pair<char32_t, char32_t>{0x370, 0x3FF}, {0x1F00, 0x1FFF}}) {
+        for (char32_t c = first; c <= last; ++c) {
+            if (const char32_t capital = icu_reference::GreekCapital(c))
+                letters.push_back({icu_reference::Utf8(c), icu_reference::Utf8(capital)});
+        }
+    }
+    return letters;
+}
+
 TEST(Convert, EveryTableLetterBecomesItsCapital) {
+    const std::vector<Letter> letters = IcuLetters();
+    ASSERT_EQ(letters.size(), static_cast<std::size_t>(LetterCount));
     std::string text, capitals;
-    for (int k = 1; k <= LetterCount; ++k) {
-        text += AccentedLetters[k];
-        capitals += UncialLetters[k];
+    for (const Letter& letter : letters) {
+        EXPECT_EQ(Converted(letter.letter), letter.capital) << letter.letter;
+        text += letter.letter;
+        capitals += letter.capital;
     }
     EXPECT_EQ(Converted(text), capitals);
+    // Every other character of both blocks stays as it is.
+    for (const auto& [first, last] : {std::pair<char32_t, char32_t>{0x370, 0x3FF}, {0x1F00, 0x1FFF}}) {
+        for (char32_t c = first; c <= last; ++c) {
+            if (icu_reference::GreekCapital(c)) continue;
+            const std::string other = icu_reference::Utf8(c);
+            EXPECT_EQ(Converted("α" + other + "β"), "Α" + other + "Β") << std::hex << static_cast<unsigned>(c);
+        }
+    }
 }
 
 TEST(Clean, Examples) {
@@ -137,26 +167,60 @@ TEST(Operations, CleanThenSpacesOfThePassage) {
     EXPECT_EQ(output.ReadText(), "ΕΝ ΑΡΧΗ ΗΝ Ο ΛΟΓΟΣ \r\n ΚΑΙ Ο ΛΟΓΟΣ ΗΝ ΠΡΟΣ ΤΟΝ ΘΕΟΝ");
 }
 
-// Convert, Clean and Spaces of `text` give what the literal walk gives.
+// `text` through a pipeline (velmora-cli's way) that `make` sets up, fed whole.
+template <typename Make>
+std::string ThroughPipeline(std::string_view text, Make make) {
+    std::string result;
+    Pipeline pipeline([&result](std::string_view piece) { result += piece; });
+    make(pipeline);
+    pipeline.Feed(text);
+    pipeline.Finish();
+    return result;
+}
+
+template <typename Stage, typename... Arguments>
+std::string ThroughStage(std::string_view text, Arguments... arguments) {
+    return ThroughPipeline(text, [&](Pipeline& pipeline) { pipeline.Add(std::make_unique<Stage>(arguments...)); });
+}
+
+// Convert, Clean and Spaces of `text`, in the areas and as velmora-cli's stages, give what the
+// literal walk gives.
 void ExpectAgreesWithTheLiteralWalk(const std::string& text) {
     SCOPED_TRACE(text);
+    const std::string areaText = literal::NormalizedLineBreaks(text);
+    ASSERT_EQ(ThroughStage<LineBreakNormalizer>(text, LineBreak::CrLf), areaText) << "line breaks";
+
     MemoryTextArea input, fast, slow;
     HoldExactly(input, text);
     ConvertText(input, fast);
     literal::ConvertText(input, slow);
     ASSERT_EQ(fast.ReadText(), slow.ReadText()) << "Convert";
+    ASSERT_EQ(ThroughStage<LetterConverter>(areaText), slow.ReadText()) << "Convert stage";
+
+    // velmora-cli's --convert --clean --spaces --crlf.
+    literal::CleanText(slow);
+    literal::CollapseSpaces(slow);
+    const std::string chained = ThroughPipeline(text, [](Pipeline& pipeline) {
+        constexpr Operation all[] = {Operation::Convert, Operation::Clean, Operation::Spaces};
+        AddOperations(pipeline, all, LineBreak::CrLf);
+    });
+    ASSERT_EQ(chained, slow.ReadText()) << "Convert Clean Spaces stages";
 
     HoldExactly(fast, text);
     HoldExactly(slow, text);
     CleanText(fast);
     literal::CleanText(slow);
     ASSERT_EQ(fast.ReadText(), slow.ReadText()) << "Clean";
+    ASSERT_EQ(ThroughStage<Cleaner>(text, LineBreak::CrLf), slow.ReadText()) << "Clean stage";
 
     HoldExactly(fast, text);
     HoldExactly(slow, text);
     CollapseSpaces(fast);
     literal::CollapseSpaces(slow);
     ASSERT_EQ(fast.ReadText(), slow.ReadText()) << "Spaces";
+    HoldExactly(slow, areaText);
+    literal::CollapseSpaces(slow);
+    ASSERT_EQ(ThroughStage<SpaceCollapser>(areaText), slow.ReadText()) << "Spaces stage";
 }
 
 TEST(Operations, AgreeWithTheLiteralWalkOnGeneratedTexts) {
@@ -178,11 +242,11 @@ TEST_P(LongTexts, AgreeWithTheLiteralWalk) {
 // the edge of a 64-byte block.
 TEST_P(LongTexts, ConvertEveryLetterAtEveryPlaceOfABlock) {
     std::string letters, capitals, cleaned;
-    for (int k = 1; k <= LetterCount; ++k) {
+    for (const Letter& letter : IcuLetters()) {
         // Each followed by a koronis and an ano teleia: Greek that is no letter.
-        letters += std::string(AccentedLetters[k]) + "\u1FBD\u0387";
-        capitals += std::string(UncialLetters[k]) + "\u1FBD\u0387";
-        cleaned += std::string(AccentedLetters[k]) + (k < LetterCount ? "  " : "");
+        letters += letter.letter + "\u1FBD\u0387";
+        capitals += letter.capital + "\u1FBD\u0387";
+        cleaned += (cleaned.empty() ? "" : "  ") + letter.letter;
     }
     for (std::size_t shift = 0; shift < 64; ++shift) {
         const std::string pad(shift, 'x');
@@ -195,11 +259,11 @@ TEST_P(LongTexts, ConvertEveryLetterAtEveryPlaceOfABlock) {
 // of a 64-byte block: Convert drops the marks, Clean keeps them with the letter.
 TEST_P(LongTexts, MarksAfterEveryLetterAtEveryPlaceOfABlock) {
     std::string apart, capitals, cleaned;
-    for (int k = 1; k <= LetterCount; ++k) {
-        apart += std::string(AccentedLetters[k]) + "\u0313\u0301\u0345, \u0301";
-        capitals += std::string(UncialLetters[k]) + ", \u0301";  // a mark after a space stays
-        cleaned += std::string(AccentedLetters[k]) + "\u0313\u0301\u0345" +
-                   (k < LetterCount ? "  " : "");  // the mark after the space goes with it
+    for (const Letter& letter : IcuLetters()) {
+        apart += letter.letter + "\u0313\u0301\u0345, \u0301";
+        capitals += letter.capital + ", \u0301";  // a mark after a space stays
+        // The mark after the space goes with it.
+        cleaned += (cleaned.empty() ? "" : "  ") + letter.letter + "\u0313\u0301\u0345";
     }
     for (std::size_t shift = 0; shift < 64; ++shift) {
         const std::string pad(shift, 'x');

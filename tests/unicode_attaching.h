@@ -1,5 +1,5 @@
-// What ICU says about attaching characters and canonical equivalence: the reference the tests
-// hold the program's own tables and operations to.
+// What ICU says about attaching characters, canonical equivalence and the capitals of Greek
+// letters: the reference the tests hold the program's own tables and operations to.
 #pragma once
 
 #include <unicode/normalizer2.h>
@@ -65,5 +65,31 @@ inline std::string Normalized(const icu::Normalizer2& form, std::string_view tex
 
 inline std::string Nfc(std::string_view text) { return Normalized(Nfc(), text); }
 inline std::string Nfd(std::string_view text) { return Normalized(Nfd(), text); }
+
+// `c` in UTF-8, as ICU writes it.
+inline std::string Utf8(char32_t c) {
+    std::string out;
+    icu::UnicodeString(static_cast<UChar32>(c)).toUTF8String(out);
+    return out;
+}
+
+// The bare capital of a letter of the Greek and Coptic block or the Greek Extended block: the
+// first code point of its compatibility decomposition, when that is one of the 24 letters
+// (small or capital), in upper case. 0 for every other character, the ohm sign too (it lies
+// outside both blocks).
+inline char32_t GreekCapital(char32_t c) {
+    static const std::vector<char32_t> capitals = [] {
+        std::vector<char32_t> table(0x2000);
+        for (UChar32 u = 0x370; u < 0x2000; ++u) {
+            if ((u >= 0x400 && u < 0x1F00) || !u_isalpha(u)) continue;
+            UErrorCode status = U_ZERO_ERROR;
+            const UChar32 base = Nfkd().normalize(icu::UnicodeString(u), status).char32At(0);
+            if ((base >= 0x391 && base <= 0x3A9 && base != 0x3A2) || (base >= 0x3B1 && base <= 0x3C9))
+                table[static_cast<std::size_t>(u)] = static_cast<char32_t>(u_toupper(base));
+        }
+        return table;
+    }();
+    return c < capitals.size() ? capitals[c] : 0;
+}
 
 }  // namespace velmora::icu_reference
