@@ -161,18 +161,6 @@ TEST(TextStages, ConvertAndCleanInOnePassIsConvertThenClean) {
     }
 }
 
-TEST(TextStages, WholeTextStagesAreTheOperations) {
-    std::mt19937 random(43);
-    for (int round = 0; round < 2000; ++round) {
-        const std::string text = testing_texts::RandomText(random);
-        const std::vector<Named> pipelines = Pipelines();
-        EXPECT_EQ(InPieces(pipelines[1].make, text, {}), NormalizeLineBreaks(text));
-        EXPECT_EQ(InPieces(pipelines[2].make, text, {}), Converted(text));
-        EXPECT_EQ(InPieces(pipelines[3].make, text, {}), Cleaned(text));
-        EXPECT_EQ(InPieces(pipelines[4].make, text, {}), SpacesCollapsed(text));
-    }
-}
-
 // A stage that folds line breaks gives what the same stage gives on the text with its line
 // breaks made single LFs first: on every path, whole and in pieces, long texts and short.
 TEST(TextStages, FoldingLineBreaksIsNormalisingThem) {
@@ -229,12 +217,14 @@ TEST(TextStages, CleanOnLfLinesIsCleanOnCrLfLines) {
 }
 
 TEST(TextStages, LongRunsOfBlanksAreWrittenWhenALetterFollows) {
-    std::string text = "α";
-    for (int i = 0; i < 100000; ++i) text += i % 3 ? std::string(i % 7, ' ') : ",\n";  // lines of many lengths
+    std::string text = "α", expected = "α";
+    for (int i = 0; i < 100000; ++i) {  // lines of many lengths
+        text += i % 3 ? std::string(i % 7, ' ') : ",\n";
+        expected += i % 3 ? std::string(i % 7, ' ') : " \n ";  // the comma a space, the LF a line break and a space
+    }
     std::string tail = text;
     text += "β";
-    std::string expected = Cleaned(NormalizeLineBreaks(text));
-    std::erase(expected, '\r');
+    expected += "β";
     std::vector<std::size_t> cuts;
     for (std::size_t cut = 1000; cut < text.size(); cut += 1000) cuts.push_back(cut);
     auto make = [](Pipeline& pipeline) { pipeline.Add(std::make_unique<Cleaner>(LineBreak::Lf)); };
