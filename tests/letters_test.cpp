@@ -45,11 +45,12 @@ TEST(LetterTable, AgreesWithIcuOnEveryCodePointOfBothBlocks) {
             SCOPED_TRACE(testing::Message() << "U+" << std::hex << std::uppercase << static_cast<unsigned>(c));
             const int k = FindLetter(c);
             ASSERT_EQ(k != 0, IcuSaysTableLetter(c));
+            const auto capital = static_cast<char32_t>(u_toupper(static_cast<UChar32>(DecompositionBase(c))));
+            EXPECT_EQ(UncialOf(c), k ? capital : 0);
             if (!k) continue;
             ++found;
             EXPECT_EQ(AccentedLetters.CodePoint(k), c);
-            EXPECT_EQ(UncialLetters.CodePoint(k),
-                      static_cast<char32_t>(u_toupper(static_cast<UChar32>(DecompositionBase(c)))));
+            EXPECT_EQ(UncialLetters.CodePoint(k), capital);
             EXPECT_EQ(FindLetter(Utf8(c)), k);
         }
     }
@@ -94,12 +95,14 @@ TEST(LetterTable, IndexedLookupAgreesWithTheLinearSearch) {
 TEST(LetterTable, OnlySingleWellFormedCharactersAreFound) {
     const std::string rows[] = {"", "αβ", "α\xCC\x81", "\xCE", "\xE1\xBC", "\xCE\xB1\xFF", "A", " ", "\r"};
     for (const std::string& s : rows) EXPECT_EQ(FindLetter(s), 0) << s;
-    EXPECT_EQ(FindLetter("ᾧ"), FindLetter(char32_t{0x1FA7}));
+    for (const char* letter : {"ᾧ", "ῥ", "ς"}) ASSERT_NE(FindLetter(letter), 0) << letter;  // index 0 is no entry
+    EXPECT_EQ(AccentedLetters.CodePoint(FindLetter("ᾧ")), char32_t{0x1FA7});
     EXPECT_EQ(UncialLetters[FindLetter("ᾧ")], "Ω");
     EXPECT_EQ(UncialLetters[FindLetter("ῥ")], "Ρ");
     EXPECT_EQ(UncialLetters[FindLetter("ς")], "Σ");
     EXPECT_NE(FindLetter("\u1F71"), FindLetter("\u03AC"));
-    EXPECT_EQ(UncialOf(0x1F71), UncialOf(0x3AC));
+    EXPECT_EQ(UncialOf(0x1F71), char32_t{0x391});  // ά with oxia and with tonos: two letters, one capital
+    EXPECT_EQ(UncialOf(0x3AC), char32_t{0x391});
 }
 
 TEST(Attaching, AgreesWithIcuOnEveryCodePoint) {
