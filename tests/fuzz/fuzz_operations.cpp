@@ -3,7 +3,8 @@
 // - Convert keeps every character of the text as an area holds it, one for one, but for the
 //   combining diacritical marks that it drops;
 // - Spaces leaves no two spaces in a row;
-// - Clean leaves only table letters (with what attaches to them), spaces and CR LF line breaks;
+// - Clean leaves only Greek letters (with what attaches to them), spaces and CR LF line breaks,
+//   as ICU tells letters and what attaches;
 // - every operation gives canonically equivalent results for canonically equivalent texts
 //   (the text as it is, in NFD and in NFC);
 // - every path the processor has meets all of this (each input runs on one of them, by its
@@ -21,10 +22,8 @@
 #include <random>
 #include <string>
 
-#include "conversion/attaching.h"
 #include "conversion/byte_pairs.h"
 #include "conversion/cpu.h"
-#include "conversion/letters.h"
 #include "conversion/text_operations.h"
 #include "conversion/text_stages.h"
 #include "conversion/utf8.h"
@@ -51,9 +50,10 @@ bool OnlyLettersSpacesAndCrLf(std::string_view text) {
             const std::size_t length = velmora::WellFormedPrefix(text.substr(i));
             if (length == 0) return false;
             const std::string_view character = text.substr(i, length);
-            if (velmora::FindLetter(character))
+            const char32_t c = velmora::DecodeUtf8(character);
+            if (velmora::icu_reference::GreekCapital(c))
                 afterLetter = true;
-            else if (!afterLetter || !velmora::Attaches(velmora::DecodeUtf8(character)))
+            else if (!afterLetter || !velmora::icu_reference::Attaches(c))
                 return false;
             i += length;
         }
@@ -66,7 +66,8 @@ std::size_t CharactersButDiacritics(std::string_view text) {
     std::size_t count = 0;
     for (std::size_t i = 0; i < text.size();) {
         const std::size_t length = velmora::WellFormedPrefix(text.substr(i));
-        count += !velmora::IsCombiningDiacritic(velmora::DecodeUtf8(text.substr(i)));
+        const char32_t c = velmora::DecodeUtf8(text.substr(i));
+        count += c < 0x300 || c > 0x36F;
         i += length;
     }
     return count;
