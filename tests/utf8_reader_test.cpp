@@ -56,7 +56,10 @@ TEST(Utf8Reader, FindsIllFormedBytesAtEveryPlace) {
     for (const std::string& wrong : bad) {
         for (std::size_t at = 0; at <= text.size(); ++at) {
             const std::string input = text.substr(0, at) + wrong + text.substr(at);
-            const std::size_t expected = FindInvalidUtf8(input);
+            // Put between two characters, the bad bytes are the first that are no UTF-8; put inside
+            // a character, where it breaks depends on the bytes (utf8_test.cpp holds that to ICU).
+            const bool between = at == text.size() || (static_cast<unsigned char>(text[at]) & 0xC0) != 0x80;
+            const std::size_t expected = between ? at : FindInvalidUtf8(input);
             for (int reads = 0; reads < 4; ++reads) {
                 const Outcome outcome = Read(input, 4, random, 6);
                 ASSERT_TRUE(outcome.invalid) << testing::PrintToString(input);
