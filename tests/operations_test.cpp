@@ -288,6 +288,8 @@ TEST_P(LongTexts, StrayBytesAsThePlainWalksTakeThem) {
         EXPECT_EQ(Converted(text), converted) << testing::PrintToString(bad);
         EXPECT_EQ(Cleaned(text), cleaned) << testing::PrintToString(bad);
         EXPECT_NE(Converted(text).find(bad), std::string::npos) << testing::PrintToString(bad);
+        // The stray bytes stay as they are, and so does the capital Α that some of them come before.
+        EXPECT_EQ(converted, pad + "ΑΡΧΗ ΛΟΓΟΥ " + bad + "ΑΡΧΗ ΛΟΓΟΥ " + pad) << testing::PrintToString(bad);
     }
 }
 
