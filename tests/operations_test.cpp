@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "conversion/kernels.h"
+#include "conversion/loops/paths.h"
 #include "conversion/memory_text_area.h"
 #include "conversion/text_operations.h"
 #include "tests/cpu_paths.h"
@@ -138,23 +138,23 @@ TEST(Operations, CleanThenSpacesOfThePassage) {
 }
 
 // Convert, Clean and Spaces of `text` give what the literal walk gives.
-void ExpectAgreesWithTheLiteralWalk(const std::string& text) {
+void ExpectAgreesWithTheLiteralWalk(const std::string& text, const loops::Path& path = loops::ChosenPath()) {
     SCOPED_TRACE(text);
     MemoryTextArea input, fast, slow;
     HoldExactly(input, text);
-    ConvertText(input, fast);
+    ConvertText(input, fast, path);
     literal::ConvertText(input, slow);
     ASSERT_EQ(fast.ReadText(), slow.ReadText()) << "Convert";
 
     HoldExactly(fast, text);
     HoldExactly(slow, text);
-    CleanText(fast);
+    CleanText(fast, path);
     literal::CleanText(slow);
     ASSERT_EQ(fast.ReadText(), slow.ReadText()) << "Clean";
 
     HoldExactly(fast, text);
     HoldExactly(slow, text);
-    CollapseSpaces(fast);
+    CollapseSpaces(fast, path);
     literal::CollapseSpaces(slow);
     ASSERT_EQ(fast.ReadText(), slow.ReadText()) << "Spaces";
 }
@@ -171,7 +171,7 @@ class LongTexts : public testing_paths::OnEveryPath {};
 TEST_P(LongTexts, AgreeWithTheLiteralWalk) {
     std::mt19937 random(2718);
     for (int round = 0; round < 40 && !HasFatalFailure(); ++round)
-        ExpectAgreesWithTheLiteralWalk(testing_texts::RandomText(random, 600));
+        ExpectAgreesWithTheLiteralWalk(testing_texts::RandomText(random, 600), Path());
 }
 
 // Every table letter, and the characters next to them in the code, at every offset from
@@ -186,8 +186,8 @@ TEST_P(LongTexts, ConvertEveryLetterAtEveryPlaceOfABlock) {
     }
     for (std::size_t shift = 0; shift < 64; ++shift) {
         const std::string pad(shift, 'x');
-        ASSERT_EQ(Converted(pad + letters + pad), pad + capitals + pad) << shift;
-        ASSERT_EQ(Cleaned(pad + letters + pad), cleaned) << shift;
+        ASSERT_EQ(Converted(pad + letters + pad, Path()), pad + capitals + pad) << shift;
+        ASSERT_EQ(Cleaned(pad + letters + pad, Path()), cleaned) << shift;
     }
 }
 
@@ -203,27 +203,23 @@ TEST_P(LongTexts, MarksAfterEveryLetterAtEveryPlaceOfABlock) {
     }
     for (std::size_t shift = 0; shift < 64; ++shift) {
         const std::string pad(shift, 'x');
-        ASSERT_EQ(Converted(pad + apart + pad), pad + capitals + pad) << shift;
-        ASSERT_EQ(Cleaned(pad + apart + pad), cleaned) << shift;
+        ASSERT_EQ(Converted(pad + apart + pad, Path()), pad + capitals + pad) << shift;
+        ASSERT_EQ(Cleaned(pad + apart + pad, Path()), cleaned) << shift;
         // After a line break, a mark is a space of its own.
-        ASSERT_EQ(Cleaned(pad + "α\r\u0301β" + pad), "α\r\n β") << shift;
+        ASSERT_EQ(Cleaned(pad + "α\r\u0301β" + pad, Path()), "α\r\n β") << shift;
     }
 }
 
 // Bytes that are not UTF-8, inside texts long enough for the vector kernels: every path
-// copies each stray part as a character of its own, as the plain walks do.
-TEST_P(LongTexts, StrayBytesAsThePlainWalksTakeThem) {
+// copies each stray part as a character of its own, as the walks do.
+TEST_P(LongTexts, StrayBytesAsTheWalksTakeThem) {
     const std::string pad(70, 'x'), greek = "ἀρχὴ λόγου ";
     for (const std::string bad : {"\xCF\x41", "\xE1\xCE\x91", "\xCE\xCE\x91", "\xC0\xAF", "\x80", "\xE1\xBC"}) {
         const std::string text = pad + greek + bad + greek + pad;
-        std::string converted, cleaned;
-        {
-            testing_paths::UsingPath plain(CpuPath::Plain);
-            converted = Converted(text), cleaned = Cleaned(text);
-        }
-        EXPECT_EQ(Converted(text), converted) << testing::PrintToString(bad);
-        EXPECT_EQ(Cleaned(text), cleaned) << testing::PrintToString(bad);
-        EXPECT_NE(Converted(text).find(bad), std::string::npos) << testing::PrintToString(bad);
+        const std::string converted = Converted(text, loops::Walks()), cleaned = Cleaned(text, loops::Walks());
+        EXPECT_EQ(Converted(text, Path()), converted) << testing::PrintToString(bad);
+        EXPECT_EQ(Cleaned(text, Path()), cleaned) << testing::PrintToString(bad);
+        EXPECT_NE(Converted(text, Path()).find(bad), std::string::npos) << testing::PrintToString(bad);
     }
 }
 
@@ -247,15 +243,15 @@ TEST_P(LongTexts, SpreadLineBreaksAsTheyCome) {
                     if (c == lineBreak) expected += after;
                 }
                 // The room the operation asks for, then bytes that it must leave as they are.
-                const std::size_t room = 2 * text.size() + kernels::Slack;
+                const std::size_t room = 2 * text.size() + loops::Slack;
                 const std::string guard(64, '#');
                 std::string spread(room, '\0');
                 spread += guard;
                 const auto* p = reinterpret_cast<const walk::Byte*>(text.data());
                 auto* o = reinterpret_cast<walk::Byte*>(spread.data());
-                const auto written = static_cast<std::size_t>(kernels::SpreadBreaks(p, p + text.size(), o,
-                                                                                    static_cast<walk::Byte>(lineBreak),
-                                                                                    static_cast<walk::Byte>(after)) -
+                const auto written = static_cast<std::size_t>(Path().spreadBreaks(p, p + text.size(), o,
+                                                                                  static_cast<walk::Byte>(lineBreak),
+                                                                                  static_cast<walk::Byte>(after)) -
                                                               o);
                 ASSERT_EQ(spread.substr(room), guard) << "one in " << oneIn << ", round " << round;
                 ASSERT_EQ(spread.substr(0, written), expected) << "one in " << oneIn << ", round " << round;
@@ -278,7 +274,7 @@ TEST_P(LongTexts, PunctuationAtEveryPlaceOfABlock) {
     for (const std::string_view c : testing_texts::EditionCharacters) add(c);
     for (const std::string_view c : testing_texts::OtherThreeByte) add(c);
     for (std::size_t shift = 0; shift < 64 && !HasFatalFailure(); ++shift)
-        ExpectAgreesWithTheLiteralWalk(std::string(shift, 'x') + text);
+        ExpectAgreesWithTheLiteralWalk(std::string(shift, 'x') + text, Path());
 }
 
 INSTANTIATE_ON_EVERY_PATH(LongTexts);
@@ -344,24 +340,20 @@ TEST(Clean, MarksAfterLettersAndAfterBlanks) {
 class CanonicalEquivalence : public testing_paths::OnEveryPath {};
 
 TEST_P(CanonicalEquivalence, OfGeneratedTexts) {
-    using Op = std::string (*)(std::string_view);
+    using Op = std::string (*)(std::string_view, const loops::Path&);
     const struct {
         const char* name;
         std::vector<Op> ops;
     } chains[] = {
-        {"Convert", {[](std::string_view t) { return Converted(t); }}},
-        {"Clean", {[](std::string_view t) { return Cleaned(t); }}},
-        {"Spaces", {[](std::string_view t) { return SpacesCollapsed(t); }}},
-        {"Convert Clean Spaces",
-         {[](std::string_view t) { return Converted(t); }, [](std::string_view t) { return Cleaned(t); },
-          [](std::string_view t) { return SpacesCollapsed(t); }}},
-        {"Clean Convert",
-         {[](std::string_view t) { return Cleaned(t); }, [](std::string_view t) { return Converted(t); }}},
-        {"Spaces Clean",
-         {[](std::string_view t) { return SpacesCollapsed(t); }, [](std::string_view t) { return Cleaned(t); }}},
+        {"Convert", {Converted}},
+        {"Clean", {Cleaned}},
+        {"Spaces", {SpacesCollapsed}},
+        {"Convert Clean Spaces", {Converted, Cleaned, SpacesCollapsed}},
+        {"Clean Convert", {Cleaned, Converted}},
+        {"Spaces Clean", {SpacesCollapsed, Cleaned}},
     };
     auto run = [](const std::vector<Op>& ops, std::string text) {
-        for (const Op op : ops) text = op(text);
+        for (const Op op : ops) text = op(text, Path());
         return icu_reference::Nfc(text);
     };
     std::mt19937 random(777);

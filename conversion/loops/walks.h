@@ -20,12 +20,11 @@
 
 #include <cstdint>
 
+#include "conversion/text_stage.h"  // Breaks, Letters
+
 namespace velmora::walk {
 
 using Byte = unsigned char;
-
-// Whether a walk folds line breaks into single LFs.
-enum class Breaks : std::uint8_t { AsTheyAre, Fold };
 
 // Convert: every table letter as its capital, and the combining diacritical marks (U+0300 …
 // U+036F) that follow a letter dropped, also when other attaching characters come between.
@@ -55,7 +54,6 @@ struct CleanState {
     bool afterCr = false;
     bool illFormed = false;  // a part that is not UTF-8 has been met
 };
-enum class Letters : std::uint8_t { AsTheyAre, Capitals };
 Byte* MapBlanks(const Byte* p, const Byte* end, Byte* o, Byte lineBreak, Letters letters, CleanState& state,
                 Breaks breaks);
 
@@ -69,5 +67,8 @@ Byte* CollapseSpaces(const Byte* p, const Byte* end, Byte* o, SpacesState& state
 // Clean's last step: the bytes as they are, and `after` after each byte `lineBreak` (`o` has room
 // for twice as many bytes as it is given).
 Byte* SpreadBreaks(const Byte* p, const Byte* end, Byte* o, Byte lineBreak, Byte after);
+
+// Whether [p, end) is well-formed UTF-8 (no overlong forms, surrogates or values past U+10FFFF).
+bool IsUtf8(const Byte* p, const Byte* end);
 
 }  // namespace velmora::walk
