@@ -1,6 +1,6 @@
 // The AVX2 kernels, compiled for AVX2 and called only where the processor has it. Nothing
 // here uses an inline function of a library header: a copy compiled for AVX2 could
-// otherwise stand in for the plain one everywhere.
+// otherwise stand in for the one compiled for plain x86-64 everywhere.
 #include <immintrin.h>
 
 #include <cstdint>
@@ -436,7 +436,7 @@ struct Isa {
         }
 
         // As in the AVX-512 kernels: leads up to D1, and every three-byte character but those of
-        // the rows of three_byte_rows.h, are taken whole; any other lead byte needs the plain
+        // the rows of three_byte_rows.h, are taken whole; any other lead byte needs the
         // walk. Most blocks have no lead above D1 but those of the characters of E1 BC … E1 BF,
         // and need no more compares.
         // (D2 and up: the bytes from D2 as signed bytes, -46 … -1, among those from 80.)

@@ -1,7 +1,7 @@
 // The AVX-512 kernels (with the byte permutes of VBMI and the byte compress of VBMI2),
 // compiled for those and called only where the processor has them. Nothing here uses an
 // inline function of a library header: a copy compiled for AVX-512 could otherwise stand
-// in for the plain one everywhere.
+// in for the one compiled for plain x86-64 everywhere.
 #include <immintrin.h>
 
 #include <cstdint>

@@ -185,7 +185,7 @@ struct Isa {
 
         // As in the x86-64 kernels: leads up to D1, and every three-byte character but those of
         // the rows of three_byte_rows.h (looked up by the classes of the lead's low half and of
-        // the second byte's low six bits), are taken whole; any other lead byte needs the plain
+        // the second byte's low six bits), are taken whole; any other lead byte needs the
         // walk, and so do C0 and C1.
         k.threeLeads = Within(in, 0xD2, 0xFF);
         const Mask three = Within(in, 0xE0, 0xEF);

@@ -14,7 +14,7 @@
 // which Greek text seldom has. A static assertion holds the classes to the rows.
 //
 // Constants only (no function runs outside a constant expression): the vector kernels' files
-// include this, and an inline function compiled there could stand in for the plain one.
+// include this, and an inline function compiled there could stand in for the one compiled for plain x86-64.
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,7 @@
-// The plain paths of Convert, the first half of Clean, and Spaces: one character at a time,
-// in portable C++. The vector kernels hand them what they cannot take themselves, and they
-// are the reference that the kernels are tested against.
+// The walks of Convert, the first half of Clean, Spaces and Clean's last step: one character at
+// a time, in portable C++. Every path ends with them: the vector kernels and the byte-pair tables
+// hand them what they cannot take themselves. Alone (paths.h, loops::Walks()) they take a text
+// that is not UTF-8, and they are the reference that every path is tested against.
 //
 // Each walk takes [p, end), which begins on a character boundary, writes to `o` (room for
 // end - p bytes: no walk writes more than it reads) and returns the end of what it wrote. What a
@@ -15,7 +16,8 @@
 // velmora-cli's first operation is what finds that its input is not a text.
 //
 // This header declares functions only: the vector kernels' files include it, and an inline
-// function compiled there could stand in for a plain one everywhere.
+// function compiled there could stand in for the one compiled for plain x86-64 everywhere. (The
+// stage API it takes Breaks and Letters from has inline functions, which no kernel calls.)
 #pragma once
 
 #include <cstdint>

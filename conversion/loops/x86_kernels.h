@@ -1,10 +1,10 @@
 // Kernels for the vector units of x86-64 processors, each in a file of its own compiled for
 // its instruction set, called only where the processor has it (see paths.h). They go as far
-// as they can in whole blocks and leave the rest to the caller, which finishes with the plain
-// walks; their state is the walks' state.
+// as they can in whole blocks and leave the rest to the caller, which finishes with the walks;
+// their state is the walks' state.
 //
 // Declarations only: an inline function here, compiled in a kernel's file, could stand in for
-// the plain one everywhere.
+// the one compiled for plain x86-64 everywhere.
 #pragma once
 
 #include "conversion/loops/walks.h"
