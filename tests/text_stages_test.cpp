@@ -110,7 +110,7 @@ TEST(TextStages, PiecesGiveWhatTheWholeTextGives) {
 }
 
 // Long texts, cut at random character boundaries: the vector paths meet piece edges, and
-// the plain paths give the same.
+// every path gives the same.
 TEST(TextStages, LongTextsInRandomPiecesGiveWhatTheWholeTextGives) {
     std::mt19937 random(45);
     const std::vector<Named> pipelines = Pipelines();
