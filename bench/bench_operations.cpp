@@ -4,7 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/corpus.h"
-#include "conversion/cpu.h"
+#include "conversion/loops/paths.h"
 #include "conversion/memory_text_area.h"
 #include "conversion/text_operations.h"
 
@@ -20,21 +20,28 @@ const std::string& Text(std::int64_t kind) {
     return kind == Mixed ? english : kind == Edition ? edition : polytonic;
 }
 
-template <std::string (*Run)(std::string_view)>
+template <std::string (*Run)(std::string_view, const velmora::loops::Path&)>
 void Operation(benchmark::State& state) {
-    const auto path = static_cast<velmora::CpuPath>(state.range(0));
-    if (!velmora::UsePath(path)) return state.SkipWithError("this processor has no such path");
+    const velmora::loops::Path& path = *velmora::loops::AvailablePaths()[static_cast<std::size_t>(state.range(0))];
     const std::string& text = Text(state.range(1));
-    state.SetLabel(std::string(velmora::PathName(path)) + KindNames[state.range(1)]);
-    for (auto _ : state) benchmark::DoNotOptimize(Run(text));
+    state.SetLabel(std::string(path.name) + KindNames[state.range(1)]);
+    for (auto _ : state) benchmark::DoNotOptimize(Run(text, path));
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
-    velmora::UsePath(velmora::BestPath());
 }
 
 void PathsAndTexts(benchmark::internal::Benchmark* benchmark) {
-    for (const velmora::CpuPath path : velmora::AvailablePaths()) {
-        for (const int kind : {Polytonic, Edition, Mixed}) benchmark->Args({static_cast<int>(path), kind});
+    for (std::size_t path = 0; path < velmora::loops::AvailablePaths().size(); ++path) {
+        for (const int kind : {Polytonic, Edition, Mixed}) benchmark->Args({static_cast<std::int64_t>(path), kind});
     }
+}
+
+// (Line breaks are normalised the same on every path.)
+std::string NormalizeLineBreaks(std::string_view text, const velmora::loops::Path&) {
+    return velmora::NormalizeLineBreaks(text);
+}
+
+void Texts(benchmark::internal::Benchmark* benchmark) {
+    for (const int kind : {Polytonic, Edition, Mixed}) benchmark->Args({0, kind});
 }
 
 void ConvertCleanSpacesOnAreas(benchmark::State& state) {
@@ -52,10 +59,7 @@ void ConvertCleanSpacesOnAreas(benchmark::State& state) {
 BENCHMARK(Operation<velmora::Converted>)->Name("Convert")->Apply(PathsAndTexts)->Unit(benchmark::kMillisecond);
 BENCHMARK(Operation<velmora::Cleaned>)->Name("Clean")->Apply(PathsAndTexts)->Unit(benchmark::kMillisecond);
 BENCHMARK(Operation<velmora::SpacesCollapsed>)->Name("Spaces")->Apply(PathsAndTexts)->Unit(benchmark::kMillisecond);
-BENCHMARK(Operation<velmora::NormalizeLineBreaks>)
-    ->Name("NormalizeLineBreaks")
-    ->Apply(PathsAndTexts)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(Operation<NormalizeLineBreaks>)->Name("NormalizeLineBreaks")->Apply(Texts)->Unit(benchmark::kMillisecond);
 BENCHMARK(ConvertCleanSpacesOnAreas)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "cli/platform.h"
-#include "conversion/cpu.h"
+#include "conversion/loops/paths.h"
 #include "conversion/text_stages.h"
 #include "conversion/utf8.h"
 #include "conversion/utf8_reader.h"
@@ -237,7 +237,8 @@ int Main(const std::vector<std::string>& args) {
     if (inputs.empty()) inputs.emplace_back("-");
 
     std::string pathError;
-    if (!velmora::PathFromEnvironment(&pathError)) {
+    const velmora::loops::Path* const path = velmora::loops::PathFromEnvironment(&pathError);
+    if (!path) {
         Say(std::string(Program) + ": " + pathError + "\n");
         return 2;
     }
@@ -246,10 +247,12 @@ int Main(const std::vector<std::string>& args) {
     if (!result.Open()) return 1;
     // Nothing goes out once a file has proved to be cut short under its window: what was made
     // from that window is not the file's.
-    velmora::Pipeline pipeline([&result](std::string_view piece) {
-        if (!Input::CutShort()) result.Write(piece);
-    });
-    velmora::AddOperations(pipeline, operations, crlf ? velmora::LineBreak::CrLf : velmora::LineBreak::Lf);
+    velmora::Pipeline pipeline(
+        [&result](std::string_view piece) {
+            if (!Input::CutShort()) result.Write(piece);
+        },
+        *path);
+    velmora::AddOperations(pipeline, operations, crlf ? velmora::LineBreak::CrLf : velmora::LineBreak::Lf, *path);
 
     for (const std::string& name : inputs) {
         if (!Stream(name, pipeline, result)) return result.ReaderGone() ? 0 : 1;

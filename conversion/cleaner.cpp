@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "conversion/kernels.h"
-
 namespace velmora {
 
 namespace {
@@ -120,9 +118,9 @@ void Cleaner::Feed(std::string_view piece, TextBuffer& out) {
     const auto* p = reinterpret_cast<const walk::Byte*>(piece.data());
     const walk::Byte lineBreak = form_ == LineBreak::CrLf ? '\r' : '\n';
     mapped_.clear();
-    auto* const o = reinterpret_cast<walk::Byte*>(mapped_.Room(piece.size() + kernels::Slack));
+    auto* const o = reinterpret_cast<walk::Byte*>(mapped_.Room(piece.size() + loops::Slack));
     mapped_.Grow(
-        static_cast<std::size_t>(kernels::MapBlanks(p, p + piece.size(), o, lineBreak, letters_, state_, breaks_) - o));
+        static_cast<std::size_t>(path_.mapBlanks(p, p + piece.size(), o, lineBreak, letters_, state_, breaks_) - o));
     if (ChecksUtf8() && state_.illFormed) return;  // a text that is not one: nothing of it goes on
     Assemble(mapped_, out);
 }
@@ -157,12 +155,11 @@ void Cleaner::Assemble(std::string_view mapped, TextBuffer& out) {
     const char lineBreak = form_ == LineBreak::CrLf ? '\r' : '\n';
     const char after = form_ == LineBreak::CrLf ? '\n' : ' ';
     const std::string_view body = mapped.substr(from, to - from);
-    auto* const start = reinterpret_cast<walk::Byte*>(out.Room(2 * body.size() + kernels::Slack));
+    auto* const start = reinterpret_cast<walk::Byte*>(out.Room(2 * body.size() + loops::Slack));
     const auto* const p = reinterpret_cast<const walk::Byte*>(body.data());
-    out.Grow(
-        static_cast<std::size_t>(kernels::SpreadBreaks(p, p + body.size(), start, static_cast<walk::Byte>(lineBreak),
-                                                       static_cast<walk::Byte>(after)) -
-                                 start));
+    out.Grow(static_cast<std::size_t>(path_.spreadBreaks(p, p + body.size(), start, static_cast<walk::Byte>(lineBreak),
+                                                         static_cast<walk::Byte>(after)) -
+                                      start));
     AddBlanks(mapped.substr(to));
 }
 

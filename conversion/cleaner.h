@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "conversion/loops/paths.h"
 #include "conversion/text_stage.h"
-#include "conversion/walks.h"
 
 namespace velmora {
 
@@ -24,16 +24,17 @@ public:
     // they wait in a temporary file. Folding (LF line breaks only), it takes line breaks of any
     // kind in the text it is given. With Letters::Capitals it is Convert then Clean in one
     // pass: each letter becomes its capital, and the combining diacritical marks on it go.
-    explicit Cleaner(LineBreak form, walk::Breaks breaks = walk::Breaks::AsTheyAre,
-                     walk::Letters letters = walk::Letters::AsTheyAre, std::size_t keepInMemory = 4 << 20)
-        : form_(form),
-          breaks_(form == LineBreak::Lf ? breaks : walk::Breaks::AsTheyAre),
+    explicit Cleaner(LineBreak form, Breaks breaks = Breaks::AsTheyAre, Letters letters = Letters::AsTheyAre,
+                     const loops::Path& path = loops::ChosenPath(), std::size_t keepInMemory = 4 << 20)
+        : path_(path),
+          form_(form),
+          breaks_(form == LineBreak::Lf ? breaks : Breaks::AsTheyAre),
           letters_(letters),
           keepInMemory_(keepInMemory) {}
     void Feed(std::string_view piece, TextBuffer& out) override;
     void Finish(TextBuffer& out) override;
     // Folding, it reads the text as it comes, and checks that it is UTF-8.
-    bool ChecksUtf8() const override { return breaks_ == walk::Breaks::Fold; }
+    bool ChecksUtf8() const override { return breaks_ == Breaks::Fold; }
     bool MetIllFormed() const override { return state_.illFormed; }
 
 private:
@@ -55,9 +56,10 @@ private:
         std::uint64_t count = 0;   // lines of this kind in a row
     };
 
+    const loops::Path& path_;
     LineBreak form_;
-    walk::Breaks breaks_;
-    walk::Letters letters_;
+    Breaks breaks_;
+    Letters letters_;
     std::size_t keepInMemory_;
     walk::CleanState state_;                                                          // what the last character became
     bool started_ = false;                                                            // a letter has been written

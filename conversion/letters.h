@@ -204,7 +204,10 @@ constexpr int FindLetter(char32_t c) {
 
 // Index of the one-character string `s` in the table, 0 when it is not a table letter
 // (also for the empty string and for strings of more than one character).
-int FindLetter(std::string_view s);
+constexpr int FindLetter(std::string_view s) {
+    if (s.empty() || WellFormedPrefix(s) != s.size()) return 0;
+    return FindLetter(DecodeUtf8(s));
+}
 
 // The capital of the letter `c`, or 0 when it is not a table letter.
 constexpr char32_t UncialOf(char32_t c) {

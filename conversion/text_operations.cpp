@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "conversion/kernels.h"
 #include "conversion/text_stages.h"
 #include "conversion/utf8.h"
 
@@ -10,11 +9,15 @@ namespace velmora {
 
 namespace {
 
+// `path` for `text`, or the walks alone when it is not UTF-8.
+const loops::Path& PathFor(std::string_view text, const loops::Path& path) {
+    return FindInvalidUtf8(text, path) == std::string_view::npos ? path : loops::Walks();
+}
+
 // What `stage` makes of the whole of `text`, given to it in pieces of about a megabyte cut
 // between characters, so that what a stage keeps of a piece (Clean maps each first) stays small.
 TextBuffer Whole(TextStage&& stage, std::string_view text) {
     constexpr std::size_t PieceSize = 1 << 20;
-    const kernels::PlainWalksOnly plain(FindInvalidUtf8(text) != std::string_view::npos);
     TextBuffer result;
     result.Reserve(text.size() + text.size() / 8 + 64);  // Clean may add an LF after each CR
     while (!text.empty()) {
@@ -46,32 +49,49 @@ bool HasOnlyCrLfLineBreaks(std::string_view text) {
     return true;
 }
 
-std::string Converted(std::string_view text) { return std::string(Whole(LetterConverter(), text)); }
+std::string Converted(std::string_view text, const loops::Path& path) {
+    return std::string(Whole(LetterConverter(Breaks::AsTheyAre, PathFor(text, path)), text));
+}
 
-std::string Cleaned(std::string_view text) { return std::string(Whole(Cleaner(LineBreak::CrLf), text)); }
+std::string Cleaned(std::string_view text, const loops::Path& path) {
+    return std::string(
+        Whole(Cleaner(LineBreak::CrLf, Breaks::AsTheyAre, Letters::AsTheyAre, PathFor(text, path)), text));
+}
 
-std::string SpacesCollapsed(std::string_view text) { return std::string(Whole(SpaceCollapser(), text)); }
+std::string SpacesCollapsed(std::string_view text, const loops::Path& path) {
+    return std::string(Whole(SpaceCollapser(Breaks::AsTheyAre, PathFor(text, path)), text));
+}
 
 // The areas take their results as they are made, without a copy, and the text read from an
 // area goes before the result is written: a book's text is tens of megabytes.
 
-void ConvertText(const TextArea& input, TextArea& output) {
+void ConvertText(const TextArea& input, TextArea& output, const loops::Path& path) {
     TextBuffer converted;
     {
         const std::string text = input.ReadText();
-        converted = HasOnlyCrLfLineBreaks(text) ? Whole(LetterConverter(), text)
-                                                : Whole(LetterConverter(), NormalizeLineBreaks(text));
+        const loops::Path& used = PathFor(text, path);
+        converted = HasOnlyCrLfLineBreaks(text)
+                        ? Whole(LetterConverter(Breaks::AsTheyAre, used), text)
+                        : Whole(LetterConverter(Breaks::AsTheyAre, used), NormalizeLineBreaks(text));
     }
     output.WriteText(converted);
 }
 
-void CleanText(TextArea& output) {
-    TextBuffer cleaned = Whole(Cleaner(LineBreak::CrLf), output.ReadText());
+void CleanText(TextArea& output, const loops::Path& path) {
+    TextBuffer cleaned;
+    {
+        const std::string text = output.ReadText();
+        cleaned = Whole(Cleaner(LineBreak::CrLf, Breaks::AsTheyAre, Letters::AsTheyAre, PathFor(text, path)), text);
+    }
     output.WriteText(cleaned);
 }
 
-void CollapseSpaces(TextArea& output) {
-    TextBuffer collapsed = Whole(SpaceCollapser(), output.ReadText());
+void CollapseSpaces(TextArea& output, const loops::Path& path) {
+    TextBuffer collapsed;
+    {
+        const std::string text = output.ReadText();
+        collapsed = Whole(SpaceCollapser(Breaks::AsTheyAre, PathFor(text, path)), text);
+    }
     output.WriteText(collapsed);
 }
 

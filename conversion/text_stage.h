@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -66,6 +67,15 @@ private:
 
 // How a stage writes a line break.
 enum class LineBreak { CrLf, Lf };
+
+// Whether a stage takes line breaks of any kind (CR LF, lone CR, lone LF) and writes each as one
+// LF, as velmora-cli's first stage does so that the text is read only once, or leaves them as
+// they are.
+enum class Breaks : std::uint8_t { AsTheyAre, Fold };
+
+// Whether Clean leaves the letters as they are or writes each as its capital, dropping the
+// combining diacritical marks on it (Convert and Clean in one pass).
+enum class Letters : std::uint8_t { AsTheyAre, Capitals };
 
 class TextStage {
 public:

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "conversion/kernels.h"
+#include "conversion/loops/paths.h"
 #include "conversion/utf8.h"
 
 #if defined(__SSE2__)
@@ -35,7 +35,7 @@ const char* FindCrOrLf(const char* p, const char* end) {
 template <typename Kernel>
 void Append(std::string_view piece, TextBuffer& out, Kernel kernel) {
     const auto* p = reinterpret_cast<const Byte*>(piece.data());
-    Byte* const o = reinterpret_cast<Byte*>(out.Room(piece.size() + kernels::Slack));
+    Byte* const o = reinterpret_cast<Byte*>(out.Room(piece.size() + loops::Slack));
     out.Grow(static_cast<std::size_t>(kernel(p, p + piece.size(), o) - o));
 }
 
@@ -70,12 +70,12 @@ void LineBreakNormalizer::Feed(std::string_view piece, TextBuffer& out) {
 
 void LetterConverter::Feed(std::string_view piece, TextBuffer& out) {
     Append(piece, out,
-           [this](const Byte* p, const Byte* end, Byte* o) { return kernels::Convert(p, end, o, state_, breaks_); });
+           [this](const Byte* p, const Byte* end, Byte* o) { return path_.convert(p, end, o, state_, breaks_); });
 }
 
 void SpaceCollapser::Feed(std::string_view piece, TextBuffer& out) {
     Append(piece, out, [this](const Byte* p, const Byte* end, Byte* o) {
-        return kernels::CollapseSpaces(p, end, o, state_, breaks_);
+        return path_.collapseSpaces(p, end, o, state_, breaks_);
     });
 }
 
@@ -91,7 +91,7 @@ void Pipeline::Add(std::unique_ptr<TextStage> stage) {
 
 bool Pipeline::FeedUnchecked(std::string_view piece) {
     if (stages_.empty() || !stages_[0]->ChecksUtf8()) {
-        if (FindInvalidUtf8(piece) != std::string_view::npos) return false;
+        if (FindInvalidUtf8(piece, path_) != std::string_view::npos) return false;
         Feed(piece);
         return true;
     }
@@ -114,24 +114,27 @@ void Pipeline::Run(std::size_t first, std::string_view text, bool finish) {
     sink_(text);
 }
 
-void AddOperations(Pipeline& pipeline, std::span<const Operation> operations, LineBreak output) {
+void AddOperations(Pipeline& pipeline, std::span<const Operation> operations, LineBreak output,
+                   const loops::Path& path) {
     if (operations.empty()) pipeline.Add(std::make_unique<LineBreakNormalizer>(LineBreak::Lf));
-    walk::Breaks breaks = walk::Breaks::Fold;  // the first operation reads the text as it comes
+    Breaks breaks = Breaks::Fold;  // the first operation reads the text as it comes
     for (std::size_t i = 0; i < operations.size(); ++i) {
         switch (operations[i]) {
             case Operation::Convert:
                 // Convert then Clean, the usual order, in one pass.
                 if (i + 1 < operations.size() && operations[i + 1] == Operation::Clean) {
-                    pipeline.Add(std::make_unique<Cleaner>(LineBreak::Lf, breaks, walk::Letters::Capitals));
+                    pipeline.Add(std::make_unique<Cleaner>(LineBreak::Lf, breaks, Letters::Capitals, path));
                     ++i;
                 } else {
-                    pipeline.Add(std::make_unique<LetterConverter>(breaks));
+                    pipeline.Add(std::make_unique<LetterConverter>(breaks, path));
                 }
                 break;
-            case Operation::Clean: pipeline.Add(std::make_unique<Cleaner>(LineBreak::Lf, breaks)); break;
-            case Operation::Spaces: pipeline.Add(std::make_unique<SpaceCollapser>(breaks)); break;
+            case Operation::Clean:
+                pipeline.Add(std::make_unique<Cleaner>(LineBreak::Lf, breaks, Letters::AsTheyAre, path));
+                break;
+            case Operation::Spaces: pipeline.Add(std::make_unique<SpaceCollapser>(breaks, path)); break;
         }
-        breaks = walk::Breaks::AsTheyAre;
+        breaks = Breaks::AsTheyAre;
     }
     if (output == LineBreak::CrLf) pipeline.Add(std::make_unique<LineBreakNormalizer>(LineBreak::CrLf));
 }

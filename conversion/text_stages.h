@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "conversion/cleaner.h"
+#include "conversion/loops/paths.h"
 #include "conversion/text_stage.h"
-#include "conversion/walks.h"
 
 namespace velmora {
 
@@ -31,13 +31,15 @@ private:
 // one LF, and checks that the text is UTF-8.
 class LetterConverter final : public TextStage {
 public:
-    explicit LetterConverter(walk::Breaks breaks = walk::Breaks::AsTheyAre) : breaks_(breaks) {}
+    explicit LetterConverter(Breaks breaks = Breaks::AsTheyAre, const loops::Path& path = loops::ChosenPath())
+        : path_(path), breaks_(breaks) {}
     void Feed(std::string_view piece, TextBuffer& out) override;
-    bool ChecksUtf8() const override { return breaks_ == walk::Breaks::Fold; }
+    bool ChecksUtf8() const override { return breaks_ == Breaks::Fold; }
     bool MetIllFormed() const override { return state_.illFormed; }
 
 private:
-    walk::Breaks breaks_;
+    const loops::Path& path_;
+    Breaks breaks_;
     walk::ConvertState state_;
 };
 
@@ -45,11 +47,13 @@ private:
 // each as one LF.
 class SpaceCollapser final : public TextStage {
 public:
-    explicit SpaceCollapser(walk::Breaks breaks = walk::Breaks::AsTheyAre) : breaks_(breaks) {}
+    explicit SpaceCollapser(Breaks breaks = Breaks::AsTheyAre, const loops::Path& path = loops::ChosenPath())
+        : path_(path), breaks_(breaks) {}
     void Feed(std::string_view piece, TextBuffer& out) override;
 
 private:
-    walk::Breaks breaks_;
+    const loops::Path& path_;
+    Breaks breaks_;
     walk::SpacesState state_;
 };
 
@@ -58,7 +62,8 @@ private:
 class Pipeline {
 public:
     using Sink = std::function<void(std::string_view)>;
-    explicit Pipeline(Sink sink) : sink_(std::move(sink)) {}
+    // `path` checks the pieces given unchecked when the first stage does not.
+    explicit Pipeline(Sink sink, const loops::Path& path = loops::ChosenPath()) : sink_(std::move(sink)), path_(path) {}
     Pipeline(const Pipeline&) = delete;
     Pipeline& operator=(const Pipeline&) = delete;
 
@@ -75,6 +80,7 @@ private:
     void Run(std::size_t first, std::string_view text, bool finish);
 
     Sink sink_;
+    const loops::Path& path_;
     std::vector<std::unique_ptr<TextStage>> stages_;
     std::vector<TextBuffer> buffers_;  // each stage's output
 };
@@ -85,6 +91,8 @@ enum class Operation { Convert, Clean, Spaces };
 // breaks of any kind as single LFs (none of the operations depends on their form, and Clean
 // treats each LF as it treats a CR LF), and at the end the line breaks in the form `output`.
 // With no operation, only the line breaks change.
-void AddOperations(Pipeline& pipeline, std::span<const Operation> operations, LineBreak output);
+// The stages run on `path`.
+void AddOperations(Pipeline& pipeline, std::span<const Operation> operations, LineBreak output,
+                   const loops::Path& path = loops::ChosenPath());
 
 }  // namespace velmora

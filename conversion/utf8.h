@@ -7,6 +7,10 @@
 
 namespace velmora {
 
+namespace loops {
+struct Path;
+}
+
 // Writes the UTF-8 form of `c` to `out` (room for 4 bytes) and returns its length.
 constexpr int EncodeUtf8(char32_t c, char* out) {
     if (c < 0x80) {
@@ -54,16 +58,55 @@ constexpr std::size_t WholeCharacters(std::string_view data) {
 // with an ill-formed one (overlong forms, surrogates and values past U+10FFFF included).
 // `valid` receives the length of the longest prefix that could still begin a well-formed
 // sequence: at least 1, so that callers always move forward.
-std::size_t WellFormedPrefix(std::string_view text, std::size_t* valid = nullptr);
+constexpr std::size_t WellFormedPrefix(std::string_view text, std::size_t* valid = nullptr) {
+    const auto lead = static_cast<unsigned char>(text[0]);
+    std::size_t length = 0;
+    unsigned char low = 0x80, high = 0xBF;  // range of the second byte
+    if (lead < 0x80) {
+        if (valid) *valid = 1;
+        return 1;
+    } else if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        if (lead == 0xE0) low = 0xA0;   // no overlong forms
+        if (lead == 0xED) high = 0x9F;  // no surrogates
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        if (lead == 0xF0) low = 0x90;
+        if (lead == 0xF4) high = 0x8F;  // nothing past U+10FFFF
+    } else {
+        if (valid) *valid = 1;
+        return 0;
+    }
+    std::size_t i = 1;
+    for (; i < length && i < text.size(); ++i) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        const bool ok = i == 1 ? (b >= low && b <= high) : IsContinuation(b);
+        if (!ok) break;
+    }
+    if (valid) *valid = i;
+    return i == length ? length : 0;
+}
 
-// Byte offset of the first ill-formed sequence of `text`, or npos when all of it is UTF-8.
+// Byte offset of the first ill-formed sequence of `text`, or npos when all of it is UTF-8: checked
+// on the path chosen for this program (loops/paths.h), or on `path`.
 std::size_t FindInvalidUtf8(std::string_view text);
+std::size_t FindInvalidUtf8(std::string_view text, const loops::Path& path);
 
 // `text` with each maximal ill-formed part replaced by one "?".
 std::string ToValidUtf8(std::string_view text);
 
 // The code point that starts well-formed `text` (which must not be empty).
-char32_t DecodeUtf8(std::string_view text);
+constexpr char32_t DecodeUtf8(std::string_view text) {
+    const auto lead = static_cast<unsigned char>(text[0]);
+    if (lead < 0x80) return lead;
+    const int length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+    char32_t c = lead & (0x7F >> length);
+    for (int i = 1; i < length && i < static_cast<int>(text.size()); ++i)
+        c = (c << 6) | (static_cast<unsigned char>(text[i]) & 0x3F);
+    return c;
+}
 
 // Number of code points of well-formed `text`.
 std::size_t CountCodePoints(std::string_view text);

@@ -1,7 +1,7 @@
 // The plain path's tables (byte_pairs.h) against the walks, which they must match byte for
 // byte, with the walk's state after them, in Convert and the first half of Clean; and the
 // blocks they must take by themselves.
-#include "conversion/byte_pairs.h"
+#include "conversion/loops/byte_pairs.h"
 
 #include <gtest/gtest.h>
 
@@ -12,13 +12,12 @@
 #include <string_view>
 #include <vector>
 
-#include "conversion/walks.h"
+#include "conversion/loops/walks.h"
 #include "tests/random_text.h"
 
 namespace velmora {
 namespace {
 
-using walk::Breaks;
 using walk::Byte;
 
 // Convert, or the first half of Clean, with line breaks folded or as they are.
@@ -26,13 +25,13 @@ struct Operation {
     bool clean = false;
     Breaks breaks = Breaks::Fold;
     Byte lineBreak = '\n';  // Clean's, when it does not fold
-    walk::Letters letters = walk::Letters::AsTheyAre;
+    Letters letters = Letters::AsTheyAre;
 
     std::string Name() const {
         std::string name = clean ? "clean" : "convert";
         if (breaks == Breaks::Fold) name += ", folding";
         if (clean) name += lineBreak == '\r' ? ", keeping CRs" : ", keeping LFs";
-        if (clean && letters == walk::Letters::Capitals) name += ", as capitals";
+        if (clean && letters == Letters::Capitals) name += ", as capitals";
         return name;
     }
 };
@@ -40,7 +39,7 @@ struct Operation {
 // Every operation and every way of it that the table serves.
 std::vector<Operation> Operations() {
     std::vector<Operation> all = {{false, Breaks::Fold}, {false, Breaks::AsTheyAre}};
-    for (const walk::Letters letters : {walk::Letters::AsTheyAre, walk::Letters::Capitals}) {
+    for (const Letters letters : {Letters::AsTheyAre, Letters::Capitals}) {
         all.push_back({true, Breaks::Fold, '\n', letters});
         all.push_back({true, Breaks::Fold, '\r', letters});  // folding, the walk keeps LFs whatever it is told
         all.push_back({true, Breaks::AsTheyAre, '\r', letters});
@@ -308,7 +307,7 @@ TEST(BytePairs, LeavesShortTextsToTheWalk) {
     EXPECT_EQ(pairs::Convert(p, p + text.size(), out, converting, Breaks::Fold), out);
     EXPECT_EQ(p, start);
     walk::CleanState cleaning;
-    EXPECT_EQ(pairs::MapBlanks(p, p + text.size(), out, '\n', walk::Letters::AsTheyAre, cleaning, Breaks::Fold), out);
+    EXPECT_EQ(pairs::MapBlanks(p, p + text.size(), out, '\n', Letters::AsTheyAre, cleaning, Breaks::Fold), out);
     EXPECT_EQ(p, start);
 }
 

@@ -1,47 +1,38 @@
-// Tests that run on every code path the processor has (cpu.h), each held to the plain one.
+// Tests that run on every path the processor has (conversion/loops/paths.h), each held to the
+// walks alone.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
-#include "conversion/cpu.h"
+#include "conversion/loops/paths.h"
+
+namespace velmora::loops {
+
+// A path by its name in the tests' messages.
+inline void PrintTo(const Path* path, std::ostream* os) { *os << path->name; }
+
+}  // namespace velmora::loops
 
 namespace velmora::testing_paths {
 
-// Runs on `path` while it lives, then on the path that ran before.
-class UsingPath {
-public:
-    explicit UsingPath(CpuPath path) : before_(ActivePath()) { EXPECT_TRUE(UsePath(path)) << PathName(path); }
-    ~UsingPath() { UsePath(before_); }
-    UsingPath(const UsingPath&) = delete;
-    UsingPath& operator=(const UsingPath&) = delete;
-
-private:
-    CpuPath before_;
-};
-
-// A suite whose tests run once on each available path, and leave the path that ran before
-// (the one VELMORA_CPU picked, say) to the tests after them.
-class OnEveryPath : public ::testing::TestWithParam<CpuPath> {
+// A suite whose tests run once on each available path: each test hands its path, Path(), to
+// what it runs, so that no test can leave a path behind for another.
+class OnEveryPath : public ::testing::TestWithParam<const loops::Path*> {
 protected:
-    void SetUp() override {
-        before_ = ActivePath();
-        ASSERT_TRUE(UsePath(GetParam())) << PathName(GetParam());
-    }
-    void TearDown() override { UsePath(before_); }
-
-private:
-    CpuPath before_ = CpuPath::Plain;
+    static const loops::Path& Path() { return *GetParam(); }
 };
 
-inline std::string PathTestName(const ::testing::TestParamInfo<CpuPath>& info) {
-    return std::string(PathName(info.param));
+inline std::string PathTestName(const ::testing::TestParamInfo<const loops::Path*>& info) {
+    return std::string(info.param->name);
 }
 
 }  // namespace velmora::testing_paths
 
 #define INSTANTIATE_ON_EVERY_PATH(Suite)                                                                           \
     INSTANTIATE_TEST_SUITE_P(                                                                                      \
-        Paths, Suite, ::testing::ValuesIn(::velmora::AvailablePaths().begin(), ::velmora::AvailablePaths().end()), \
+        Paths, Suite,                                                                                              \
+        ::testing::ValuesIn(::velmora::loops::AvailablePaths().begin(), ::velmora::loops::AvailablePaths().end()), \
         ::velmora::testing_paths::PathTestName)

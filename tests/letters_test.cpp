@@ -7,7 +7,7 @@
 
 #include "conversion/attaching.h"
 #include "conversion/letters.h"
-#include "conversion/three_byte_rows.h"
+#include "conversion/loops/three_byte_rows.h"
 #include "tests/literal_operations.h"
 #include "tests/random_text.h"
 #include "tests/unicode_attaching.h"

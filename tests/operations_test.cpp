@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "conversion/kernels.h"
+#include "conversion/loops/paths.h"
 #include "conversion/memory_text_area.h"
 #include "conversion/text_operations.h"
 #include "conversion/text_stages.h"
@@ -169,9 +169,9 @@ TEST(Operations, CleanThenSpacesOfThePassage) {
 
 // `text` through a pipeline (velmora-cli's way) that `make` sets up, fed whole.
 template <typename Make>
-std::string ThroughPipeline(std::string_view text, Make make) {
+std::string ThroughPipeline(std::string_view text, const loops::Path& path, Make make) {
     std::string result;
-    Pipeline pipeline([&result](std::string_view piece) { result += piece; });
+    Pipeline pipeline([&result](std::string_view piece) { result += piece; }, path);
     make(pipeline);
     pipeline.Feed(text);
     pipeline.Finish();
@@ -179,48 +179,52 @@ std::string ThroughPipeline(std::string_view text, Make make) {
 }
 
 template <typename Stage, typename... Arguments>
-std::string ThroughStage(std::string_view text, Arguments... arguments) {
-    return ThroughPipeline(text, [&](Pipeline& pipeline) { pipeline.Add(std::make_unique<Stage>(arguments...)); });
+std::string ThroughStage(std::string_view text, const loops::Path& path, Arguments... arguments) {
+    return ThroughPipeline(text, path,
+                           [&](Pipeline& pipeline) { pipeline.Add(std::make_unique<Stage>(arguments...)); });
 }
 
 // Convert, Clean and Spaces of `text`, in the areas and as velmora-cli's stages, give what the
 // literal walk gives.
-void ExpectAgreesWithTheLiteralWalk(const std::string& text) {
+void ExpectAgreesWithTheLiteralWalk(const std::string& text, const loops::Path& path = loops::ChosenPath()) {
     SCOPED_TRACE(text);
     const std::string areaText = literal::NormalizedLineBreaks(text);
-    ASSERT_EQ(ThroughStage<LineBreakNormalizer>(text, LineBreak::CrLf), areaText) << "line breaks";
+    ASSERT_EQ(ThroughStage<LineBreakNormalizer>(text, path, LineBreak::CrLf), areaText) << "line breaks";
 
     MemoryTextArea input, fast, slow;
     HoldExactly(input, text);
-    ConvertText(input, fast);
+    ConvertText(input, fast, path);
     literal::ConvertText(input, slow);
     ASSERT_EQ(fast.ReadText(), slow.ReadText()) << "Convert";
-    ASSERT_EQ(ThroughStage<LetterConverter>(areaText), slow.ReadText()) << "Convert stage";
+    ASSERT_EQ(ThroughStage<LetterConverter>(areaText, path, Breaks::AsTheyAre, path), slow.ReadText())
+        << "Convert stage";
 
     // velmora-cli's --convert --clean --spaces --crlf.
     literal::CleanText(slow);
     literal::CollapseSpaces(slow);
-    const std::string chained = ThroughPipeline(text, [](Pipeline& pipeline) {
+    const std::string chained = ThroughPipeline(text, path, [&path](Pipeline& pipeline) {
         constexpr Operation all[] = {Operation::Convert, Operation::Clean, Operation::Spaces};
-        AddOperations(pipeline, all, LineBreak::CrLf);
+        AddOperations(pipeline, all, LineBreak::CrLf, path);
     });
     ASSERT_EQ(chained, slow.ReadText()) << "Convert Clean Spaces stages";
 
     HoldExactly(fast, text);
     HoldExactly(slow, text);
-    CleanText(fast);
+    CleanText(fast, path);
     literal::CleanText(slow);
     ASSERT_EQ(fast.ReadText(), slow.ReadText()) << "Clean";
-    ASSERT_EQ(ThroughStage<Cleaner>(text, LineBreak::CrLf), slow.ReadText()) << "Clean stage";
+    ASSERT_EQ(ThroughStage<Cleaner>(text, path, LineBreak::CrLf, Breaks::AsTheyAre, Letters::AsTheyAre, path),
+              slow.ReadText())
+        << "Clean stage";
 
     HoldExactly(fast, text);
     HoldExactly(slow, text);
-    CollapseSpaces(fast);
+    CollapseSpaces(fast, path);
     literal::CollapseSpaces(slow);
     ASSERT_EQ(fast.ReadText(), slow.ReadText()) << "Spaces";
     HoldExactly(slow, areaText);
     literal::CollapseSpaces(slow);
-    ASSERT_EQ(ThroughStage<SpaceCollapser>(areaText), slow.ReadText()) << "Spaces stage";
+    ASSERT_EQ(ThroughStage<SpaceCollapser>(areaText, path, Breaks::AsTheyAre, path), slow.ReadText()) << "Spaces stage";
 }
 
 TEST(Operations, AgreeWithTheLiteralWalkOnGeneratedTexts) {
@@ -235,7 +239,7 @@ class LongTexts : public testing_paths::OnEveryPath {};
 TEST_P(LongTexts, AgreeWithTheLiteralWalk) {
     std::mt19937 random(2718);
     for (int round = 0; round < 40 && !HasFatalFailure(); ++round)
-        ExpectAgreesWithTheLiteralWalk(testing_texts::RandomText(random, 600));
+        ExpectAgreesWithTheLiteralWalk(testing_texts::RandomText(random, 600), Path());
 }
 
 // Every table letter, and the characters next to them in the code, at every offset from
@@ -250,8 +254,8 @@ TEST_P(LongTexts, ConvertEveryLetterAtEveryPlaceOfABlock) {
     }
     for (std::size_t shift = 0; shift < 64; ++shift) {
         const std::string pad(shift, 'x');
-        ASSERT_EQ(Converted(pad + letters + pad), pad + capitals + pad) << shift;
-        ASSERT_EQ(Cleaned(pad + letters + pad), cleaned) << shift;
+        ASSERT_EQ(Converted(pad + letters + pad, Path()), pad + capitals + pad) << shift;
+        ASSERT_EQ(Cleaned(pad + letters + pad, Path()), cleaned) << shift;
     }
 }
 
@@ -267,27 +271,23 @@ TEST_P(LongTexts, MarksAfterEveryLetterAtEveryPlaceOfABlock) {
     }
     for (std::size_t shift = 0; shift < 64; ++shift) {
         const std::string pad(shift, 'x');
-        ASSERT_EQ(Converted(pad + apart + pad), pad + capitals + pad) << shift;
-        ASSERT_EQ(Cleaned(pad + apart + pad), cleaned) << shift;
+        ASSERT_EQ(Converted(pad + apart + pad, Path()), pad + capitals + pad) << shift;
+        ASSERT_EQ(Cleaned(pad + apart + pad, Path()), cleaned) << shift;
         // After a line break, a mark is a space of its own.
-        ASSERT_EQ(Cleaned(pad + "α\r\u0301β" + pad), "α\r\n β") << shift;
+        ASSERT_EQ(Cleaned(pad + "α\r\u0301β" + pad, Path()), "α\r\n β") << shift;
     }
 }
 
 // Bytes that are not UTF-8, inside texts long enough for the vector kernels: every path
-// copies each stray part as a character of its own, as the plain walks do.
-TEST_P(LongTexts, StrayBytesAsThePlainWalksTakeThem) {
+// copies each stray part as a character of its own, as the walks do.
+TEST_P(LongTexts, StrayBytesAsTheWalksTakeThem) {
     const std::string pad(70, 'x'), greek = "ἀρχὴ λόγου ";
     for (const std::string bad : {"\xCF\x41", "\xE1\xCE\x91", "\xCE\xCE\x91", "\xC0\xAF", "\x80", "\xE1\xBC"}) {
         const std::string text = pad + greek + bad + greek + pad;
-        std::string converted, cleaned;
-        {
-            testing_paths::UsingPath plain(CpuPath::Plain);
-            converted = Converted(text), cleaned = Cleaned(text);
-        }
-        EXPECT_EQ(Converted(text), converted) << testing::PrintToString(bad);
-        EXPECT_EQ(Cleaned(text), cleaned) << testing::PrintToString(bad);
-        EXPECT_NE(Converted(text).find(bad), std::string::npos) << testing::PrintToString(bad);
+        const std::string converted = Converted(text, loops::Walks()), cleaned = Cleaned(text, loops::Walks());
+        EXPECT_EQ(Converted(text, Path()), converted) << testing::PrintToString(bad);
+        EXPECT_EQ(Cleaned(text, Path()), cleaned) << testing::PrintToString(bad);
+        EXPECT_NE(Converted(text, Path()).find(bad), std::string::npos) << testing::PrintToString(bad);
         // The stray bytes stay as they are, and so does the capital Α that some of them come before.
         EXPECT_EQ(converted, pad + "ΑΡΧΗ ΛΟΓΟΥ " + bad + "ΑΡΧΗ ΛΟΓΟΥ " + pad) << testing::PrintToString(bad);
     }
@@ -313,15 +313,15 @@ TEST_P(LongTexts, SpreadLineBreaksAsTheyCome) {
                     if (c == lineBreak) expected += after;
                 }
                 // The room the operation asks for, then bytes that it must leave as they are.
-                const std::size_t room = 2 * text.size() + kernels::Slack;
+                const std::size_t room = 2 * text.size() + loops::Slack;
                 const std::string guard(64, '#');
                 std::string spread(room, '\0');
                 spread += guard;
                 const auto* p = reinterpret_cast<const walk::Byte*>(text.data());
                 auto* o = reinterpret_cast<walk::Byte*>(spread.data());
-                const auto written = static_cast<std::size_t>(kernels::SpreadBreaks(p, p + text.size(), o,
-                                                                                    static_cast<walk::Byte>(lineBreak),
-                                                                                    static_cast<walk::Byte>(after)) -
+                const auto written = static_cast<std::size_t>(Path().spreadBreaks(p, p + text.size(), o,
+                                                                                  static_cast<walk::Byte>(lineBreak),
+                                                                                  static_cast<walk::Byte>(after)) -
                                                               o);
                 ASSERT_EQ(spread.substr(room), guard) << "one in " << oneIn << ", round " << round;
                 ASSERT_EQ(spread.substr(0, written), expected) << "one in " << oneIn << ", round " << round;
@@ -344,7 +344,7 @@ TEST_P(LongTexts, PunctuationAtEveryPlaceOfABlock) {
     for (const std::string_view c : testing_texts::EditionCharacters) add(c);
     for (const std::string_view c : testing_texts::OtherThreeByte) add(c);
     for (std::size_t shift = 0; shift < 64 && !HasFatalFailure(); ++shift)
-        ExpectAgreesWithTheLiteralWalk(std::string(shift, 'x') + text);
+        ExpectAgreesWithTheLiteralWalk(std::string(shift, 'x') + text, Path());
 }
 
 INSTANTIATE_ON_EVERY_PATH(LongTexts);
@@ -410,24 +410,20 @@ TEST(Clean, MarksAfterLettersAndAfterBlanks) {
 class CanonicalEquivalence : public testing_paths::OnEveryPath {};
 
 TEST_P(CanonicalEquivalence, OfGeneratedTexts) {
-    using Op = std::string (*)(std::string_view);
+    using Op = std::string (*)(std::string_view, const loops::Path&);
     const struct {
         const char* name;
         std::vector<Op> ops;
     } chains[] = {
-        {"Convert", {[](std::string_view t) { return Converted(t); }}},
-        {"Clean", {[](std::string_view t) { return Cleaned(t); }}},
-        {"Spaces", {[](std::string_view t) { return SpacesCollapsed(t); }}},
-        {"Convert Clean Spaces",
-         {[](std::string_view t) { return Converted(t); }, [](std::string_view t) { return Cleaned(t); },
-          [](std::string_view t) { return SpacesCollapsed(t); }}},
-        {"Clean Convert",
-         {[](std::string_view t) { return Cleaned(t); }, [](std::string_view t) { return Converted(t); }}},
-        {"Spaces Clean",
-         {[](std::string_view t) { return SpacesCollapsed(t); }, [](std::string_view t) { return Cleaned(t); }}},
+        {"Convert", {Converted}},
+        {"Clean", {Cleaned}},
+        {"Spaces", {SpacesCollapsed}},
+        {"Convert Clean Spaces", {Converted, Cleaned, SpacesCollapsed}},
+        {"Clean Convert", {Cleaned, Converted}},
+        {"Spaces Clean", {SpacesCollapsed, Cleaned}},
     };
     auto run = [](const std::vector<Op>& ops, std::string text) {
-        for (const Op op : ops) text = op(text);
+        for (const Op op : ops) text = op(text, Path());
         return icu_reference::Nfc(text);
     };
     std::mt19937 random(777);

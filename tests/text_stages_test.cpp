@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "conversion/kernels.h"
+#include "conversion/loops/paths.h"
 #include "conversion/text_operations.h"
 #include "conversion/text_stages.h"
 #include "conversion/utf8.h"
@@ -47,13 +47,19 @@ struct Named {
     MakePipeline make;
 };
 
-std::vector<Named> Pipelines() {
+// The stages on `path`.
+std::vector<Named> Pipelines(const loops::Path& path = loops::ChosenPath()) {
+    const loops::Path* const on = &path;
     auto normalizeLf = [] { return std::make_unique<LineBreakNormalizer>(LineBreak::Lf); };
     auto normalizeCrLf = [] { return std::make_unique<LineBreakNormalizer>(LineBreak::CrLf); };
-    auto convert = [] { return std::make_unique<LetterConverter>(); };
-    auto cleanLf = [] { return std::make_unique<Cleaner>(LineBreak::Lf); };
-    auto cleanCrLf = [] { return std::make_unique<Cleaner>(LineBreak::CrLf); };
-    auto spaces = [] { return std::make_unique<SpaceCollapser>(); };
+    auto convert = [on] { return std::make_unique<LetterConverter>(Breaks::AsTheyAre, *on); };
+    auto cleanLf = [on] {
+        return std::make_unique<Cleaner>(LineBreak::Lf, Breaks::AsTheyAre, Letters::AsTheyAre, *on);
+    };
+    auto cleanCrLf = [on] {
+        return std::make_unique<Cleaner>(LineBreak::CrLf, Breaks::AsTheyAre, Letters::AsTheyAre, *on);
+    };
+    auto spaces = [on] { return std::make_unique<SpaceCollapser>(Breaks::AsTheyAre, *on); };
     using Maker = std::function<std::unique_ptr<TextStage>()>;
     auto of = [](std::vector<Maker> makers) -> MakePipeline {
         return [makers](Pipeline& pipeline) {
@@ -67,20 +73,20 @@ std::vector<Named> Pipelines() {
         {"clean with CR LF", of({cleanCrLf})},
         {"spaces", of({spaces})},
         {"what velmora-cli does",
-         [](Pipeline& pipeline) {
+         [on](Pipeline& pipeline) {
              constexpr Operation operations[] = {Operation::Convert, Operation::Clean, Operation::Spaces};
-             AddOperations(pipeline, operations, LineBreak::CrLf);
+             AddOperations(pipeline, operations, LineBreak::CrLf, *on);
          }},
         {"clean before convert", of({normalizeLf, cleanLf, convert, spaces})},
         {"clean keeping few blanks in memory",
          of({normalizeLf,
-             [] {
-                 return std::make_unique<Cleaner>(LineBreak::Lf, walk::Breaks::AsTheyAre, walk::Letters::AsTheyAre, 3);
+             [on] {
+                 return std::make_unique<Cleaner>(LineBreak::Lf, Breaks::AsTheyAre, Letters::AsTheyAre, *on, 3);
              }})},
-        {"convert folding line breaks", of({[] { return std::make_unique<LetterConverter>(walk::Breaks::Fold); }})},
+        {"convert folding line breaks", of({[on] { return std::make_unique<LetterConverter>(Breaks::Fold, *on); }})},
         {"clean folding line breaks",
-         of({[] { return std::make_unique<Cleaner>(LineBreak::Lf, walk::Breaks::Fold); }})},
-        {"spaces folding line breaks", of({[] { return std::make_unique<SpaceCollapser>(walk::Breaks::Fold); }})},
+         of({[on] { return std::make_unique<Cleaner>(LineBreak::Lf, Breaks::Fold, Letters::AsTheyAre, *on); }})},
+        {"spaces folding line breaks", of({[on] { return std::make_unique<SpaceCollapser>(Breaks::Fold, *on); }})},
     };
 }
 
@@ -104,7 +110,7 @@ TEST(TextStages, PiecesGiveWhatTheWholeTextGives) {
 }
 
 // Long texts, cut at random character boundaries: the vector paths meet piece edges, and
-// the plain paths give the same.
+// every path gives the same.
 TEST(TextStages, LongTextsInRandomPiecesGiveWhatTheWholeTextGives) {
     std::mt19937 random(45);
     const std::vector<Named> pipelines = Pipelines();
@@ -116,13 +122,14 @@ TEST(TextStages, LongTextsInRandomPiecesGiveWhatTheWholeTextGives) {
         for (const std::size_t at : boundaries) {
             if (cut(random)) cuts.push_back(at);
         }
-        for (const Named& named : pipelines) {
+        for (std::size_t i = 0; i < pipelines.size(); ++i) {
+            const Named& named = pipelines[i];
             const std::string whole = InPieces(named.make, text, {});
             ASSERT_EQ(InPieces(named.make, text, cuts), whole) << named.name;
-            for (const CpuPath path : AvailablePaths()) {
-                testing_paths::UsingPath using_(path);
-                ASSERT_EQ(InPieces(named.make, text, {}), whole) << named.name << " " << PathName(path);
-                ASSERT_EQ(InPieces(named.make, text, cuts), whole) << named.name << " " << PathName(path);
+            for (const loops::Path* const path : loops::AvailablePaths()) {
+                const Named on = Pipelines(*path)[i];
+                ASSERT_EQ(InPieces(on.make, text, {}), whole) << named.name << " " << path->name;
+                ASSERT_EQ(InPieces(on.make, text, cuts), whole) << named.name << " " << path->name;
             }
         }
     }
@@ -135,27 +142,26 @@ TEST(TextStages, ConvertAndCleanInOnePassIsConvertThenClean) {
     std::mt19937 random(46);
     for (int round = 0; round < 300; ++round) {
         const std::string text = testing_texts::RandomText(random, round % 3 ? 40 : 700);
-        for (const walk::Breaks breaks : {walk::Breaks::Fold, walk::Breaks::AsTheyAre}) {
-            const std::string input = breaks == walk::Breaks::Fold ? text : NormalizeLineBreaks(text);
+        for (const Breaks breaks : {Breaks::Fold, Breaks::AsTheyAre}) {
+            const std::string input = breaks == Breaks::Fold ? text : NormalizeLineBreaks(text);
             std::vector<std::size_t> cuts;
             std::bernoulli_distribution cut(0.05);
             for (const std::size_t at : CharacterBoundaries(input)) {
                 if (cut(random)) cuts.push_back(at);
             }
-            const LineBreak form = breaks == walk::Breaks::Fold ? LineBreak::Lf : LineBreak::CrLf;
+            const LineBreak form = breaks == Breaks::Fold ? LineBreak::Lf : LineBreak::CrLf;
             const std::string expected = InPieces(
                 [&](Pipeline& pipeline) {
                     pipeline.Add(std::make_unique<LetterConverter>(breaks));
                     pipeline.Add(std::make_unique<Cleaner>(form));
                 },
                 input, {});
-            auto onePass = [&](Pipeline& pipeline) {
-                pipeline.Add(std::make_unique<Cleaner>(form, breaks, walk::Letters::Capitals));
-            };
-            for (const CpuPath path : AvailablePaths()) {
-                testing_paths::UsingPath using_(path);
-                ASSERT_EQ(InPieces(onePass, input, {}), expected) << PathName(path) << testing::PrintToString(input);
-                ASSERT_EQ(InPieces(onePass, input, cuts), expected) << PathName(path) << testing::PrintToString(input);
+            for (const loops::Path* const path : loops::AvailablePaths()) {
+                auto onePass = [&](Pipeline& pipeline) {
+                    pipeline.Add(std::make_unique<Cleaner>(form, breaks, Letters::Capitals, *path));
+                };
+                ASSERT_EQ(InPieces(onePass, input, {}), expected) << path->name << testing::PrintToString(input);
+                ASSERT_EQ(InPieces(onePass, input, cuts), expected) << path->name << testing::PrintToString(input);
             }
         }
     }
@@ -164,10 +170,11 @@ TEST(TextStages, ConvertAndCleanInOnePassIsConvertThenClean) {
 // A stage that folds line breaks gives what the same stage gives on the text with its line
 // breaks made single LFs first: on every path, whole and in pieces, long texts and short.
 TEST(TextStages, FoldingLineBreaksIsNormalisingThem) {
-    auto stage = [](int which, walk::Breaks breaks) -> std::unique_ptr<TextStage> {
-        if (which == 0) return std::make_unique<LetterConverter>(breaks);
-        if (which == 1) return std::make_unique<Cleaner>(LineBreak::Lf, breaks);
-        return std::make_unique<SpaceCollapser>(breaks);
+    auto stage = [](int which, Breaks breaks,
+                    const loops::Path& path = loops::ChosenPath()) -> std::unique_ptr<TextStage> {
+        if (which == 0) return std::make_unique<LetterConverter>(breaks, path);
+        if (which == 1) return std::make_unique<Cleaner>(LineBreak::Lf, breaks, Letters::AsTheyAre, path);
+        return std::make_unique<SpaceCollapser>(breaks, path);
     };
     std::mt19937 random(46);
     std::bernoulli_distribution cut(0.05);
@@ -183,16 +190,15 @@ TEST(TextStages, FoldingLineBreaksIsNormalisingThem) {
             const std::string expected = InPieces(
                 [&](Pipeline& pipeline) {
                     pipeline.Add(std::make_unique<LineBreakNormalizer>(LineBreak::Lf));
-                    pipeline.Add(stage(which, walk::Breaks::AsTheyAre));
+                    pipeline.Add(stage(which, Breaks::AsTheyAre));
                 },
                 text, {});
-            auto folding = [&](Pipeline& pipeline) { pipeline.Add(stage(which, walk::Breaks::Fold)); };
-            for (const CpuPath path : AvailablePaths()) {
-                testing_paths::UsingPath using_(path);
+            for (const loops::Path* const path : loops::AvailablePaths()) {
+                auto folding = [&](Pipeline& pipeline) { pipeline.Add(stage(which, Breaks::Fold, *path)); };
                 ASSERT_EQ(InPieces(folding, text, {}), expected)
-                    << which << " " << PathName(path) << " " << testing::PrintToString(text);
+                    << which << " " << path->name << " " << testing::PrintToString(text);
                 ASSERT_EQ(InPieces(folding, text, cuts), expected)
-                    << which << " " << PathName(path) << " " << testing::PrintToString(text);
+                    << which << " " << path->name << " " << testing::PrintToString(text);
             }
         }
     }
@@ -232,7 +238,8 @@ TEST(TextStages, LongRunsOfBlanksAreWrittenWhenALetterFollows) {
     EXPECT_EQ(InPieces(make, tail, cuts), "α");
     // The same with the blanks waiting in a temporary file.
     auto spilling = [](Pipeline& pipeline) {
-        pipeline.Add(std::make_unique<Cleaner>(LineBreak::Lf, walk::Breaks::AsTheyAre, walk::Letters::AsTheyAre, 64));
+        pipeline.Add(
+            std::make_unique<Cleaner>(LineBreak::Lf, Breaks::AsTheyAre, Letters::AsTheyAre, loops::ChosenPath(), 64));
     };
     EXPECT_EQ(InPieces(spilling, text, cuts), expected);
     EXPECT_EQ(InPieces(spilling, tail, cuts), "α");
@@ -260,7 +267,7 @@ TEST(TextStages, HandsOnAHugeRunOfBlanksInBoundedPieces) {
 }
 
 // velmora-cli hands its pieces on unchecked: the first operation, folding line breaks, checks
-// them as it works (Convert and Clean on the way, in the vector kernels and the plain walks;
+// them as it works (Convert and Clean on the way, in the vector kernels and the walks;
 // Spaces beforehand). It must take a piece for UTF-8 exactly when it is, wherever in the piece
 // and in a vector block the first bad byte lies, and then give what checked pieces give.
 class UncheckedPieces : public testing_paths::OnEveryPath {};
@@ -287,20 +294,20 @@ TEST_P(UncheckedPieces, AreTakenExactlyWhenTheyAreUtf8) {
     const Make firsts[] = {
         [](Pipeline& p) {
             constexpr Operation ops[] = {Operation::Convert, Operation::Clean, Operation::Spaces};
-            AddOperations(p, ops, LineBreak::Lf);
+            AddOperations(p, ops, LineBreak::Lf, Path());
         },
         [](Pipeline& p) {
             constexpr Operation ops[] = {Operation::Clean, Operation::Convert};
-            AddOperations(p, ops, LineBreak::CrLf);
+            AddOperations(p, ops, LineBreak::CrLf, Path());
         },
         [](Pipeline& p) {
             constexpr Operation ops[] = {Operation::Spaces};
-            AddOperations(p, ops, LineBreak::Lf);
+            AddOperations(p, ops, LineBreak::Lf, Path());
         },
     };
     auto run = [](const Make& make, std::string_view piece, bool checked, bool& taken) {
         std::string out;
-        Pipeline pipeline([&out](std::string_view part) { out += part; });
+        Pipeline pipeline([&out](std::string_view part) { out += part; }, Path());
         make(pipeline);
         taken = true;
         if (checked)
@@ -332,35 +339,30 @@ TEST_P(UncheckedPieces, AreTakenExactlyWhenTheyAreUtf8) {
 INSTANTIATE_ON_EVERY_PATH(UncheckedPieces);
 
 // Greek as editions print it, on every path: the whole-text operations and velmora-cli's
-// stages give what the plain walks give, and need no walk for a text of its punctuation.
+// stages give what the walks give, and need no walk for a text of its punctuation.
 class PrintedGreek : public testing_paths::OnEveryPath {};
 
-// Convert, Clean and Spaces of `text`, and velmora-cli's stages on it, one after another.
-std::string EveryOperationOf(const std::string& text) {
-    std::string all = Converted(text) + '|' + Cleaned(text) + '|' + SpacesCollapsed(text);
+// Convert, Clean and Spaces of `text`, and velmora-cli's stages on it, one after another, on `path`.
+std::string EveryOperationOf(const std::string& text, const loops::Path& path) {
+    std::string all = Converted(text, path) + '|' + Cleaned(text, path) + '|' + SpacesCollapsed(text, path);
     for (const std::vector<Operation>& operations :
          {std::vector{Operation::Convert}, std::vector{Operation::Clean}, std::vector{Operation::Spaces},
           std::vector{Operation::Convert, Operation::Clean, Operation::Spaces}}) {
         all += '|';
-        Pipeline pipeline([&all](std::string_view piece) { all += piece; });
-        AddOperations(pipeline, operations, LineBreak::Lf);
+        Pipeline pipeline([&all](std::string_view piece) { all += piece; }, path);
+        AddOperations(pipeline, operations, LineBreak::Lf, path);
         pipeline.Feed(text);
         pipeline.Finish();
     }
     return all;
 }
 
-// `text` shifted to start at every place of a block: the operations on this path give what the
-// plain walks give.
-void ExpectTheWalksAtEveryPlaceOfABlock(const std::string& text) {
+// `text` shifted to start at every place of a block: the operations on `path` give what the
+// walks alone give.
+void ExpectTheWalksAtEveryPlaceOfABlock(const std::string& text, const loops::Path& path) {
     for (std::size_t shift = 0; shift < 64; ++shift) {
         const std::string shifted = std::string(shift, 'x') + text;
-        std::string walked;
-        {
-            const kernels::PlainWalksOnly walks(true);
-            walked = EveryOperationOf(shifted);
-        }
-        ASSERT_EQ(EveryOperationOf(shifted), walked) << "shifted by " << shift;
+        ASSERT_EQ(EveryOperationOf(shifted, path), EveryOperationOf(shifted, loops::Walks())) << "shifted by " << shift;
     }
 }
 
@@ -381,7 +383,7 @@ TEST_P(PrintedGreek, EveryCharacterAtEveryPlaceOfABlock) {
             }
         }
     }
-    ExpectTheWalksAtEveryPlaceOfABlock(text);
+    ExpectTheWalksAtEveryPlaceOfABlock(text, Path());
 }
 
 // Blocks with one, two or three three-byte characters of other leads among Greek letters of
@@ -409,11 +411,11 @@ TEST_P(PrintedGreek, FewCharactersInABlockOfGreek) {
         for (int count = 1; count <= 3; ++count)
             text += spread(c, count) + spread(testing_texts::EditionCharacters[0], 2);
     }
-    ExpectTheWalksAtEveryPlaceOfABlock(text);
+    ExpectTheWalksAtEveryPlaceOfABlock(text, Path());
     while (sparse.size() < 3 * 16384) sparse += sparse;
-    const std::uint64_t before = kernels::BlocksHandedToTheWalk();
-    EXPECT_NE(EveryOperationOf(sparse), "");
-    EXPECT_EQ(kernels::BlocksHandedToTheWalk() - before, 0U);
+    const std::uint64_t before = loops::BlocksHandedToTheWalk();
+    EXPECT_NE(EveryOperationOf(sparse, Path()), "");
+    EXPECT_EQ(loops::BlocksHandedToTheWalk() - before, 0U);
 }
 
 // A text of printed Greek goes through every path without a block for the walk: its
@@ -434,9 +436,9 @@ TEST_P(PrintedGreek, HandsNoBlockToTheWalk) {
         marked.insert(at, "\u20D0");
     }
     auto handed = [](const std::string& text) {
-        const std::uint64_t before = kernels::BlocksHandedToTheWalk();
-        EXPECT_NE(EveryOperationOf(text), "");
-        return kernels::BlocksHandedToTheWalk() - before;
+        const std::uint64_t before = loops::BlocksHandedToTheWalk();
+        EXPECT_NE(EveryOperationOf(text, Path()), "");
+        return loops::BlocksHandedToTheWalk() - before;
     };
     EXPECT_EQ(handed(edition), 0U);
     EXPECT_GT(handed(marked), 40U);

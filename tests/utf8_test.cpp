@@ -85,14 +85,14 @@ TEST_P(Utf8OnEveryPath, AgreesWithIcuOnEveryShortSequence) {
     std::string bytes;
     const std::string greek = "ἀρχή λόγος ";  // 21 bytes
     auto agree = [&] {
-        const bool valid = FindInvalidUtf8(bytes) == std::string::npos;
+        const bool valid = FindInvalidUtf8(bytes, Path()) == std::string::npos;
         ASSERT_EQ(valid, IcuAccepts(bytes)) << testing::PrintToString(bytes);
         // Behind ASCII, so that the eight-byte steps run into the sequence, and across the
         // edge of the 32-byte blocks of the vector path, behind Greek and ASCII.
-        ASSERT_EQ(FindInvalidUtf8("0123456789" + bytes) == std::string::npos, valid);
+        ASSERT_EQ(FindInvalidUtf8("0123456789" + bytes, Path()) == std::string::npos, valid);
         for (const std::string& before : {greek + "0123456789", greek + "012345678", greek + "01234567890"}) {
             const std::string text = before + bytes + greek + greek;
-            ASSERT_EQ(FindInvalidUtf8(text) == std::string::npos, valid) << testing::PrintToString(text);
+            ASSERT_EQ(FindInvalidUtf8(text, Path()) == std::string::npos, valid) << testing::PrintToString(text);
         }
     };
     for (int a = 0; a < 256; ++a) {
@@ -115,21 +115,15 @@ TEST_P(Utf8OnEveryPath, AgreesWithIcuOnEveryShortSequence) {
     }
 }
 
-TEST(Utf8, VectorAndPlainPathsAgree) {
+TEST(Utf8, EveryPathAgreesWithTheWalks) {
     std::string text;
     for (int i = 0; i < 20; ++i) text += "Ἐν ἀρχῇ ἦν ὁ λόγος, καὶ 𝔸 ascii text; ";
     for (std::size_t at = 0; at < text.size(); at += 7) {
         for (const char* bad : {"\xFF", "\xE1\xBC", "\xF4\x90\x80\x80"}) {
             const std::string wrong = text.substr(0, at) + bad + text.substr(at);
-            std::size_t plain;
-            {
-                testing_paths::UsingPath usingPlain(CpuPath::Plain);
-                plain = FindInvalidUtf8(wrong);
-            }
-            for (const CpuPath path : AvailablePaths()) {
-                testing_paths::UsingPath using_(path);
-                ASSERT_EQ(FindInvalidUtf8(wrong), plain) << at << " " << PathName(path);
-            }
+            const std::size_t walked = FindInvalidUtf8(wrong, loops::Walks());
+            for (const loops::Path* const path : loops::AvailablePaths())
+                ASSERT_EQ(FindInvalidUtf8(wrong, *path), walked) << at << " " << path->name;
         }
     }
 }
@@ -137,12 +131,12 @@ TEST(Utf8, VectorAndPlainPathsAgree) {
 TEST_P(Utf8OnEveryPath, FindsTheFirstIllFormedByteInLongTexts) {
     std::string text;
     for (int i = 0; i < 20; ++i) text += "Ἐν ἀρχῇ ἦν ὁ λόγος, καὶ 𝔸 ascii text; ";
-    ASSERT_EQ(FindInvalidUtf8(text), std::string::npos);
+    ASSERT_EQ(FindInvalidUtf8(text, Path()), std::string::npos);
     for (std::size_t at = 0; at <= text.size(); ++at) {
         if (at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) continue;  // within a character
         for (const char* bad : {"\xFF", "\x80", "\xC0\xAF", "\xE1\xBC", "\xED\xA0\x80", "\xF4\x90\x80\x80"}) {
             const std::string wrong = text.substr(0, at) + bad + text.substr(at);
-            ASSERT_EQ(FindInvalidUtf8(wrong), at) << at << " " << testing::PrintToString(std::string(bad));
+            ASSERT_EQ(FindInvalidUtf8(wrong, Path()), at) << at << " " << testing::PrintToString(std::string(bad));
         }
     }
 }

@@ -22,8 +22,8 @@
 #include <random>
 #include <string>
 
-#include "conversion/byte_pairs.h"
-#include "conversion/cpu.h"
+#include "conversion/loops/byte_pairs.h"
+#include "conversion/loops/paths.h"
 #include "conversion/text_operations.h"
 #include "conversion/text_stages.h"
 #include "conversion/utf8.h"
@@ -76,12 +76,13 @@ std::size_t CharactersButDiacritics(std::string_view text) {
 // The input as velmora-cli streams it: through a Utf8Reader that does not check, in reads of
 // random sizes, into the pipeline for --convert --clean --spaces, whose first operation
 // checks each piece.
-std::string Streamed(std::string_view raw, unsigned seed, std::optional<std::uint64_t>& invalid) {
+std::string Streamed(std::string_view raw, unsigned seed, std::optional<std::uint64_t>& invalid,
+                     const velmora::loops::Path& path) {
     std::string result;
-    velmora::Pipeline pipeline([&result](std::string_view piece) { result += piece; });
+    velmora::Pipeline pipeline([&result](std::string_view piece) { result += piece; }, path);
     constexpr velmora::Operation operations[] = {velmora::Operation::Convert, velmora::Operation::Clean,
                                                  velmora::Operation::Spaces};
-    velmora::AddOperations(pipeline, operations, velmora::LineBreak::Lf);
+    velmora::AddOperations(pipeline, operations, velmora::LineBreak::Lf, path);
     std::mt19937 random(seed);
     std::uniform_int_distribution<std::size_t> size(0, 300);
     velmora::Utf8Reader reader(320, velmora::Utf8Reader::Checks::Nothing);
@@ -108,7 +109,7 @@ std::string Streamed(std::string_view raw, unsigned seed, std::optional<std::uin
 // Convert (`lineBreak` 0) or the first half of Clean (keeping `lineBreak`; capitals or not) of
 // `text`, by the plain path's table and then the walk, or by the walk alone; with the walk's
 // state at the end.
-std::string ByWalks(std::string_view text, velmora::walk::Breaks breaks, char lineBreak, bool capitals, bool table) {
+std::string ByWalks(std::string_view text, velmora::Breaks breaks, char lineBreak, bool capitals, bool table) {
     using velmora::walk::Byte;
     std::string out(text.size() + 4, '\0');  // the room the tables ask for: the sanitizer sees past it
     const auto* p = reinterpret_cast<const Byte*>(text.data());
@@ -122,7 +123,7 @@ std::string ByWalks(std::string_view text, velmora::walk::Breaks breaks, char li
         o = velmora::walk::Convert(p, end, o, converting, breaks);
         state = {char(converting.afterLetter), char(converting.afterCr), char(converting.illFormed)};
     } else {
-        const auto letters = capitals ? velmora::walk::Letters::Capitals : velmora::walk::Letters::AsTheyAre;
+        const auto letters = capitals ? velmora::Letters::Capitals : velmora::Letters::AsTheyAre;
         velmora::walk::CleanState cleaning;
         if (table) o = velmora::pairs::MapBlanks(p, end, o, Byte(lineBreak), letters, cleaning, breaks);
         o = velmora::walk::MapBlanks(p, end, o, Byte(lineBreak), letters, cleaning, breaks);
@@ -136,24 +137,21 @@ std::string ByWalks(std::string_view text, velmora::walk::Breaks breaks, char li
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view raw(reinterpret_cast<const char*>(data), size);
-    const auto paths = velmora::AvailablePaths();
-    velmora::UsePath(paths[size % paths.size()]);
+    // Each input on one path, by its length.
+    const auto paths = velmora::loops::AvailablePaths();
+    const velmora::loops::Path& path = *paths[size % paths.size()];
+    const velmora::loops::Path& walks = velmora::loops::Walks();
 
     // Any bytes at all, and the same on every path.
-    for (auto op : {&velmora::Converted, &velmora::Cleaned, &velmora::SpacesCollapsed}) {
-        const std::string result = op(raw);
-        const velmora::CpuPath path = velmora::ActivePath();
-        velmora::UsePath(velmora::CpuPath::Plain);
-        Require(op(raw) == result, "any bytes: the plain path gives the same");
-        velmora::UsePath(path);
-    }
+    for (auto op : {&velmora::Converted, &velmora::Cleaned, &velmora::SpacesCollapsed})
+        Require(op(raw, path) == op(raw, walks), "any bytes: the walks give the same");
     if (size) {
         std::string longer;
         while (longer.size() < velmora::pairs::ShortestText + 128) longer += raw;
         // One operation of the five, each way of breaking lines, by the input's length.
         const char lineBreak = "\0\n\r"[size % 3];
         const bool capitals = size / 3 % 2;
-        for (const auto breaks : {velmora::walk::Breaks::Fold, velmora::walk::Breaks::AsTheyAre}) {
+        for (const auto breaks : {velmora::Breaks::Fold, velmora::Breaks::AsTheyAre}) {
             Require(ByWalks(longer, breaks, lineBreak, capitals, true) ==
                         ByWalks(longer, breaks, lineBreak, capitals, false),
                     "the table gives what the walk gives, and leaves its state");
@@ -164,33 +162,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // The text as a text area holds it.
     const std::string text = velmora::NormalizeLineBreaks(valid);
-    const std::string converted = velmora::Converted(text);
+    const std::string converted = velmora::Converted(text, path);
     Require(CharactersButDiacritics(converted) == CharactersButDiacritics(text), "Convert keeps the characters");
     Require(velmora::FindInvalidUtf8(converted) == std::string_view::npos, "Convert gives UTF-8");
-    Require(velmora::SpacesCollapsed(text).find("  ") == std::string::npos, "Spaces leaves no two spaces");
-    Require(OnlyLettersSpacesAndCrLf(velmora::Cleaned(text)), "Clean leaves letters, spaces and CR LF");
+    Require(velmora::SpacesCollapsed(text, path).find("  ") == std::string::npos, "Spaces leaves no two spaces");
+    Require(OnlyLettersSpacesAndCrLf(velmora::Cleaned(text, path)), "Clean leaves letters, spaces and CR LF");
 
-    // Canonically equivalent texts, canonically equivalent results; and the plain path's results.
+    // Canonically equivalent texts, canonically equivalent results; and the walks' results.
     namespace icu = velmora::icu_reference;
     const std::string nfd = icu::Nfd(text), nfc = icu::Nfc(text);
     for (auto op : {&velmora::Converted, &velmora::Cleaned, &velmora::SpacesCollapsed}) {
-        const std::string result = icu::Nfc(op(text));
-        Require(icu::Nfc(op(nfd)) == result && icu::Nfc(op(nfc)) == result, "canonical equivalence");
-        const velmora::CpuPath path = velmora::ActivePath();
-        velmora::UsePath(velmora::CpuPath::Plain);
-        Require(icu::Nfc(op(text)) == result, "the plain path gives the same");
-        velmora::UsePath(path);
+        const std::string result = icu::Nfc(op(text, path));
+        Require(icu::Nfc(op(nfd, path)) == result && icu::Nfc(op(nfc, path)) == result, "canonical equivalence");
+        Require(icu::Nfc(op(text, walks)) == result, "the walks give the same");
     }
 
     // The streaming path against the whole text.
     std::optional<std::uint64_t> invalid;
-    const std::string streamed = Streamed(raw, static_cast<unsigned>(size * 2654435761u), invalid);
+    const std::string streamed = Streamed(raw, static_cast<unsigned>(size * 2654435761u), invalid, path);
     const std::size_t bad = velmora::FindInvalidUtf8(raw);
     if (bad != std::string_view::npos) {
         Require(invalid && *invalid == bad, "the reader finds the first ill-formed byte");
     } else {
-        std::string whole =
-            velmora::SpacesCollapsed(velmora::Cleaned(velmora::Converted(velmora::NormalizeLineBreaks(raw))));
+        std::string whole = velmora::SpacesCollapsed(
+            velmora::Cleaned(velmora::Converted(velmora::NormalizeLineBreaks(raw), path), path), path);
         std::erase(whole, '\r');
         Require(!invalid && streamed == whole, "streaming gives the whole-text result");
     }

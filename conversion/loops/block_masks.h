@@ -1,13 +1,13 @@
 // What the vector kernels of every instruction set share about a block of 64 bytes: each
 // kernel's file includes this inside its own unnamed namespace (so that nothing here, compiled
 // for that instruction set, is shared with another file), then defines its `Isa` and includes
-// kernel_loops.h.
+// block_loops.h.
 
 // Bit i for byte i of a block.
 using Mask = std::uint64_t;
 
 // The letters of a block.
-struct Letters {
+struct BlockLetters {
     Mask ends;     // the last byte of each
     Mask letters;  // every byte of each
     Mask shrink;   // a byte of each three-byte letter, which its capital does without
@@ -15,13 +15,13 @@ struct Letters {
 
 inline bool Bit(Mask mask, int i) { return (mask >> i) & 1; }
 
-// The bytes of the characters that start before byte `taken`.
-inline Mask Take(int taken) { return taken == 64 ? ~Mask{0} : (Mask{1} << taken) - 1; }
+// The first `count` bytes of a block (those of the characters that start before byte `count`).
+inline Mask FirstBytes(int count) { return count == 64 ? ~Mask{0} : (Mask{1} << count) - 1; }
 
 // How many bytes of the block at `p` to take: all but a character cut at its end. Worked out
 // from the last three bytes alone, apart from the vector work, so that the next block's address
 // is known early. (On bytes that are not UTF-8 it still takes 61 at least.)
-inline int Taken(const Byte* p) {
+inline int BytesToTake(const Byte* p) {
     const Byte last = p[63], second = p[62], third = p[61];
     return last >= 0xC0 ? 63 : second >= 0xE0 ? 62 : third >= 0xF0 ? 61 : 64;
 }

@@ -1,19 +1,19 @@
 // The NEON kernels: Convert, Clean's first half and Spaces, 64 bytes at a time in four
-// vectors of 16, by the loops all kernels share (kernel_loops.h): masks of 64 bits say what
+// vectors of 16, by the loops all kernels share (block_loops.h): masks of 64 bits say what
 // each byte is, table lookups of 64 bytes find the capitals, and a table of byte shuffles
 // compresses what is kept.
 #include <arm_neon.h>
 
 #include <cstdint>
 
-#include "conversion/simd_neon.h"
-#include "conversion/three_byte_rows.h"
+#include "conversion/loops/neon_kernels.h"
+#include "conversion/loops/three_byte_rows.h"
 
 namespace velmora::simd {
 
 namespace {
 
-#include "conversion/kernel_blocks.h"
+#include "conversion/loops/block_masks.h"
 
 struct V {
     uint8x16_t q[4];
@@ -158,7 +158,7 @@ struct Isa {
         const V prev1 = Back<1>(in), prev2 = Back<2>(in);
         k.continuation = ToMask(WithinV(in, 0x80, 0xBF));
         k.leads = Within(in, 0xC0, 0xFF);
-        k.overlong = 0;  // C0 and C1 are left to the plain walk (see `hard`)
+        k.overlong = 0;  // C0 and C1 are left to the walk (see `hard`)
         const V low6 = Each(in, [](uint8x16_t x) { return vandq_u8(x, vdupq_n_u8(0x3F)); });
         const Mask afterCE = Within(prev1, 0xCE, 0xCF);
         const Mask afterE1Bx = Equal(prev2, 0xE1) & Within(prev1, 0xBC, 0xBF);
@@ -185,7 +185,7 @@ struct Isa {
 
         // As in the x86-64 kernels: leads up to D1, and every three-byte character but those of
         // the rows of three_byte_rows.h (looked up by the classes of the lead's low half and of
-        // the second byte's low six bits), are taken whole; any other lead byte needs the plain
+        // the second byte's low six bits), are taken whole; any other lead byte needs the
         // walk, and so do C0 and C1.
         k.threeLeads = Within(in, 0xD2, 0xFF);
         const Mask three = Within(in, 0xE0, 0xEF);
@@ -201,24 +201,24 @@ struct Isa {
         return k;
     }
 
-    static Letters LettersOf(const Look& k) {
+    static BlockLetters LettersOf(const Look& k) {
         return {k.ends2 | k.ends3, k.ends2 | (k.ends2 >> 1) | k.ends3 | (k.ends3 >> 1) | (k.ends3 >> 2), k.ends3 >> 1};
     }
 
-    static Letters Capitals(const Tables&, const Look& k, const V& in, const Byte*, V& out) {
-        const Letters l = LettersOf(k);
+    static BlockLetters Capitals(const Tables&, const Look& k, const V& in, const Byte*, V& out) {
+        const BlockLetters l = LettersOf(k);
         out = Blend(Blend(in, k.capital, Expand(l.ends)), Set(0xCE), Expand(l.letters & ~l.ends & ~l.shrink));
         return l;
     }
 
-    static Letters Keep(const Tables&, const Look& k, const V& in, const Byte*, V& out) {
-        const Letters l = LettersOf(k);
+    static BlockLetters Keep(const Tables&, const Look& k, const V& in, const Byte*, V& out) {
+        const BlockLetters l = LettersOf(k);
         out = Blend(out, in, Expand(l.letters));
         return l;
     }
 };
 
-#include "conversion/kernel_loops.h"
+#include "conversion/loops/block_loops.h"
 
 }  // namespace
 

@@ -1,6 +1,7 @@
-// The plain paths of Convert, the first half of Clean, and Spaces: one character at a time,
-// in portable C++. The vector kernels hand them what they cannot take themselves, and they
-// are the reference that the kernels are tested against.
+// The walks of Convert, the first half of Clean, Spaces and Clean's last step: one character at
+// a time, in portable C++. Every path ends with them: the vector kernels and the byte-pair tables
+// hand them what they cannot take themselves. Alone (paths.h, loops::Walks()) they take a text
+// that is not UTF-8, and they are the reference that every path is tested against.
 //
 // Each walk takes [p, end), which begins on a character boundary, writes to `o` (room for
 // end - p bytes: no walk writes more than it reads) and returns the end of what it wrote. What a
@@ -15,17 +16,17 @@
 // velmora-cli's first operation is what finds that its input is not a text.
 //
 // This header declares functions only: the vector kernels' files include it, and an inline
-// function compiled there could stand in for a plain one everywhere.
+// function compiled there could stand in for the one compiled for plain x86-64 everywhere. (The
+// stage API it takes Breaks and Letters from has inline functions, which no kernel calls.)
 #pragma once
 
 #include <cstdint>
 
+#include "conversion/text_stage.h"  // Breaks, Letters
+
 namespace velmora::walk {
 
 using Byte = unsigned char;
-
-// Whether a walk folds line breaks into single LFs.
-enum class Breaks : std::uint8_t { AsTheyAre, Fold };
 
 // Convert: every table letter as its capital, and the combining diacritical marks (U+0300 …
 // U+036F) that follow a letter dropped, also when other attaching characters come between.
@@ -55,7 +56,6 @@ struct CleanState {
     bool afterCr = false;
     bool illFormed = false;  // a part that is not UTF-8 has been met
 };
-enum class Letters : std::uint8_t { AsTheyAre, Capitals };
 Byte* MapBlanks(const Byte* p, const Byte* end, Byte* o, Byte lineBreak, Letters letters, CleanState& state,
                 Breaks breaks);
 
@@ -69,5 +69,8 @@ Byte* CollapseSpaces(const Byte* p, const Byte* end, Byte* o, SpacesState& state
 // Clean's last step: the bytes as they are, and `after` after each byte `lineBreak` (`o` has room
 // for twice as many bytes as it is given).
 Byte* SpreadBreaks(const Byte* p, const Byte* end, Byte* o, Byte lineBreak, Byte after);
+
+// Whether [p, end) is well-formed UTF-8 (no overlong forms, surrogates or values past U+10FFFF).
+bool IsUtf8(const Byte* p, const Byte* end);
 
 }  // namespace velmora::walk

@@ -1,20 +1,20 @@
 // The AVX-512 kernels (with the byte permutes of VBMI and the byte compress of VBMI2),
 // compiled for those and called only where the processor has them. Nothing here uses an
 // inline function of a library header: a copy compiled for AVX-512 could otherwise stand
-// in for the plain one everywhere.
+// in for the one compiled for plain x86-64 everywhere.
 #include <immintrin.h>
 
 #include <cstdint>
 
-#include "conversion/simd.h"
-#include "conversion/three_byte_rows.h"
+#include "conversion/loops/three_byte_rows.h"
+#include "conversion/loops/x86_kernels.h"
 
 namespace velmora::simd {
 
 namespace {
 
-#include "conversion/kernel_blocks.h"
-#include "conversion/utf8_check_tables.h"
+#include "conversion/loops/block_masks.h"
+#include "conversion/loops/utf8_check_tables.h"
 
 inline __m512i Bytes(int b) { return _mm512_set1_epi8(static_cast<char>(b)); }
 
@@ -123,7 +123,7 @@ struct Isa {
         // that attaches to the character before but the combining diacritical marks, and every
         // three-byte character but those of the rows of three_byte_rows.h, looked up by the
         // classes of their lead and second byte. Any other lead byte (D2 … DF, F0 and up) needs
-        // the plain walk. (Looked at in every block: a branch on whether a block has a lead
+        // the walk. (Looked at in every block: a branch on whether a block has a lead
         // above D1 but those of Greek letters costs more on printed text, where a third of the
         // blocks have one, than the lookups themselves.)
         const Mask high = _mm512_cmpge_epu8_mask(in, t.xD2);
@@ -144,27 +144,27 @@ struct Isa {
         return k;
     }
 
-    static Letters LettersOf(const Look& k) {
+    static BlockLetters LettersOf(const Look& k) {
         return {k.ends2 | k.ends3, k.ends2 | (k.ends2 >> 1) | k.ends3 | (k.ends3 >> 1) | (k.ends3 >> 2), k.ends3 >> 1};
     }
 
     // The letter's last byte becomes the capital's second, its first byte 0xCE (the middle
     // byte of a three-byte letter is left to go).
-    static Letters Capitals(const Tables& t, const Look& k, const V& in, const Byte*, V& out) {
-        const Letters l = LettersOf(k);
+    static BlockLetters Capitals(const Tables& t, const Look& k, const V& in, const Byte*, V& out) {
+        const BlockLetters l = LettersOf(k);
         out = _mm512_mask_blend_epi8(l.letters & ~l.ends & ~l.shrink, _mm512_mask_blend_epi8(l.ends, in, k.capital),
                                      t.xCE);
         return l;
     }
 
-    static Letters Keep(const Tables&, const Look& k, const V& in, const Byte*, V& out) {
-        const Letters l = LettersOf(k);
+    static BlockLetters Keep(const Tables&, const Look& k, const V& in, const Byte*, V& out) {
+        const BlockLetters l = LettersOf(k);
         out = _mm512_mask_blend_epi8(l.letters, out, in);
         return l;
     }
 };
 
-#include "conversion/kernel_loops.h"
+#include "conversion/loops/block_loops.h"
 
 }  // namespace
 
@@ -197,7 +197,7 @@ Byte* SpreadBreaksAvx512(const Byte*& p, const Byte* end, Byte* o, Byte lineBrea
     return o;
 }
 
-// UTF-8 validation after Keiser and Lemire, as in CheckUtf8Avx2 (simd_avx2.cpp), 64 bytes at a
+// UTF-8 validation after Keiser and Lemire, as in CheckUtf8Avx2 (avx2.cpp), 64 bytes at a
 // time: the bytes one, two and three before each come from the block before through a permute.
 const Byte* CheckUtf8Avx512(const Byte* p, const Byte* end) {
     auto table = [](const char* entries) {

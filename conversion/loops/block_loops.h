@@ -1,6 +1,6 @@
 // The block loops of the vector kernels, the same on every instruction set: each kernel's file
 // includes this inside its own unnamed namespace (so that nothing here, compiled for that
-// instruction set, is shared with another file), after kernel_blocks.h and a struct `Isa` that
+// instruction set, is shared with another file), after block_masks.h and a struct `Isa` that
 // knows the vector unit:
 //
 //   using V;                                   64 bytes
@@ -19,31 +19,31 @@
 //   static Byte* Write(const V&, Mask keep, Byte* o);   the kept bytes, in order, to o; returns
 //                                                       their end; may write 64 bytes past o
 //   static Look LookAt(const Tables&, const V& in, const Byte* p);   (in: the block at p)
-//   static Letters Capitals(const Tables&, const Look&, const V& in, const Byte* p, V& out);
+//   static BlockLetters Capitals(const Tables&, const Look&, const V& in, const Byte* p, V& out);
 //       out = in with each table letter as 0xCE and the capital's second byte, in its last
 //       two bytes or in its first and last (`shrink` says which byte of a three-byte letter goes)
-//   static Letters Keep(const Tables&, const Look&, const V& in, const Byte* p, V& out);
+//   static BlockLetters Keep(const Tables&, const Look&, const V& in, const Byte* p, V& out);
 //       out (the blanks) with each table letter's bytes taken from in
 //
 // `leads` holds the lead bytes (C0 and up); `threeLeads` those from D2 up (in a block the
-// plain walk need not look at, the E1s and E2s that lead three-byte characters); `overlong`
+// walk need not look at, the E1s and E2s that lead three-byte characters); `overlong`
 // the bytes C0 and C1, which no UTF-8 has; `marks` every byte of a combining diacritical mark
-// (U+0300 … U+036F); `hard` the lead byte of a character that the plain walk must look at: a
+// (U+0300 … U+036F); `hard` the lead byte of a character that the walk must look at: a
 // block loop stops at a block with one, and the entry point hands that block to the walk. So
 // the loops call nothing, and keep their constants, made before they start, in registers.
 
 // Folding, a loop reads the text as it comes, and checks that it is UTF-8 on the way. A block
 // begins where a character begins and holds every byte of the characters that begin in it up
-// to `taken` (kernel_blocks.h), so that what is not UTF-8 shows inside one block or other,
+// to `taken` (block_masks.h), so that what is not UTF-8 shows inside one block or other,
 // each checked on its own; a block of ASCII has nothing to check, the blocks handed to the
-// plain walk and the last bytes are checked by the walk. A block that the walk need not look
+// walk and the last bytes are checked by the walk. A block that the walk need not look
 // at has no lead bytes but C0 … D1, E1 (before a byte from B8 up) and E2 (before one up to
 // 82): it is UTF-8 exactly when it has no C0 or C1 and its continuation bytes are the ones
 // that its lead bytes call for, no more, no fewer (so an E1 or E2 before a byte that is no
 // continuation byte is caught); a lead byte that calls for one past `taken` has none (`taken`
 // cuts a block before its last character only when that one is cut short).
 inline Mask NotUtf8(const typename Isa::Look& k, int taken) {
-    const Mask in = Take(taken);
+    const Mask in = FirstBytes(taken);
     const Mask called = ((k.leads & in) << 1) | ((k.threeLeads & in) << 2);
     return ((k.continuation & in) ^ called) | k.overlong;  // (a C0 or C1 past `taken` is one too)
 }
@@ -88,14 +88,14 @@ Byte* ConvertBlocks(const Byte*& from, const Byte* end, Byte* o, const typename 
         int taken = 64;
         Mask keep = ~f.droppedLf, ends = 0, dropped = 0;
         if (!Isa::Ascii(in)) {
-            taken = Taken(p);
+            taken = BytesToTake(p);
             const typename Isa::Look k = Isa::LookAt(t, in, p);
-            if (k.hard & Take(taken)) break;  // for the plain walk
+            if (k.hard & FirstBytes(taken)) break;  // for the walk
             if (Folding) errors |= NotUtf8(k, taken);
-            const Letters l = Isa::Capitals(t, k, in, p, out);
+            const BlockLetters l = Isa::Capitals(t, k, in, p, out);
             // The marks after a letter, or after the last one of the block before, go.
             if (k.marks) dropped = Runs(k.marks, RunStarts(k.marks) & ((l.ends << 1) | Mask{after}));
-            keep &= ~l.shrink & ~dropped & Take(taken);
+            keep &= ~l.shrink & ~dropped & FirstBytes(taken);
             ends = l.ends;
         }
         if (Folding && f.cr) out = Isa::WhereEqual(out, c.cr, c.lf, out);  // (letters are no CRs)
@@ -134,12 +134,12 @@ Byte* MapBlanksBlocks(const Byte*& from, const Byte* end, Byte* o, const typenam
         int taken = 64;
         Mask keep = ~f.droppedLf, stays = 0;
         if (!Isa::Ascii(in)) {
-            taken = Taken(p);
+            taken = BytesToTake(p);
             const typename Isa::Look k = Isa::LookAt(t, in, p);
-            if (k.hard & Take(taken)) break;  // for the plain walk
+            if (k.hard & FirstBytes(taken)) break;  // for the walk
             if (Folding) errors |= NotUtf8(k, taken);
             const typename Isa::V blanks = out;
-            const Letters l = Capitals ? Isa::Capitals(t, k, blanks, p, out) : Isa::Keep(t, k, in, p, out);
+            const BlockLetters l = Capitals ? Isa::Capitals(t, k, blanks, p, out) : Isa::Keep(t, k, in, p, out);
             // Marks stay with a letter (with Capitals they go, as Convert drops them); after a
             // kept CR, or at the start, the first of them becomes a space; after anything else
             // they go with the space of the character before.
@@ -151,7 +151,7 @@ Byte* MapBlanksBlocks(const Byte*& from, const Byte* end, Byte* o, const typenam
                 if (withLetter && !Capitals) out = Isa::Where(withLetter, in, out);
             }
             stays = l.letters | withLetter;  // what belongs to a letter
-            keep &= ((Capitals ? l.letters : stays) | (~k.continuation & ~k.marks) | spaced) & Take(taken) &
+            keep &= ((Capitals ? l.letters : stays) | (~k.continuation & ~k.marks) | spaced) & FirstBytes(taken) &
                     ~(Capitals ? l.shrink : 0);
         }
         o = Isa::Write(out, keep, o);
@@ -186,43 +186,42 @@ Byte* CollapseSpacesBlocks(const Byte*& from, const Byte* end, Byte* o, walk::Sp
     return o;
 }
 
-// The kernels' entry points for the instruction set `Name`: the block loops, and the plain walk
+// The kernels' entry points for the instruction set `Name`: the block loops, and the walk
 // for each block they stop at.
-#define VELMORA_KERNELS(Name)                                                                                    \
-    Byte* Convert##Name(const Byte*& p, const Byte* end, Byte* o, const Byte* twoByte, const Byte* threeByte,    \
-                        walk::ConvertState& state, walk::Breaks breaks) {                                        \
-        const Isa::Tables t = Isa::LoadTables(twoByte, threeByte);                                               \
-        for (;;) {                                                                                               \
-            o = breaks == walk::Breaks::Fold ? ConvertBlocks<true>(p, end, o, t, state)                          \
-                                             : ConvertBlocks<false>(p, end, o, t, state);                        \
-            if (end - p < 64) return o;                                                                          \
-            const int taken = Taken(p);                                                                          \
-            NoteBlockForTheWalk();                                                                               \
-            o = walk::Convert(p, p + taken, o, state, breaks);                                                   \
-            p += taken;                                                                                          \
-        }                                                                                                        \
-    }                                                                                                            \
-    Byte* MapBlanks##Name(const Byte*& p, const Byte* end, Byte* o, const Byte* twoByte, const Byte* threeByte,  \
-                          Byte lineBreak, walk::Letters letters, walk::CleanState& state, walk::Breaks breaks) { \
-        const Isa::Tables t = Isa::LoadTables(twoByte, threeByte);                                               \
-        const bool fold = breaks == walk::Breaks::Fold, capitals = letters == walk::Letters::Capitals;           \
-        const Byte used = fold ? Byte{'\n'} : lineBreak;                                                         \
-        for (;;) {                                                                                               \
-            if (fold)                                                                                            \
-                o = capitals ? MapBlanksBlocks<true, true>(p, end, o, t, used, state)                            \
-                             : MapBlanksBlocks<true, false>(p, end, o, t, used, state);                          \
-            else                                                                                                 \
-                o = capitals ? MapBlanksBlocks<false, true>(p, end, o, t, used, state)                           \
-                             : MapBlanksBlocks<false, false>(p, end, o, t, used, state);                         \
-            if (end - p < 64) return o;                                                                          \
-            const int taken = Taken(p);                                                                          \
-            NoteBlockForTheWalk();                                                                               \
-            o = walk::MapBlanks(p, p + taken, o, lineBreak, letters, state, breaks);                             \
-            p += taken;                                                                                          \
-        }                                                                                                        \
-    }                                                                                                            \
-    Byte* CollapseSpaces##Name(const Byte*& p, const Byte* end, Byte* o, walk::SpacesState& state,               \
-                               walk::Breaks breaks) {                                                            \
-        return breaks == walk::Breaks::Fold ? CollapseSpacesBlocks<true>(p, end, o, state)                       \
-                                            : CollapseSpacesBlocks<false>(p, end, o, state);                     \
+#define VELMORA_KERNELS(Name)                                                                                       \
+    Byte* Convert##Name(const Byte*& p, const Byte* end, Byte* o, const Byte* twoByte, const Byte* threeByte,       \
+                        walk::ConvertState& state, Breaks breaks) {                                                 \
+        const Isa::Tables t = Isa::LoadTables(twoByte, threeByte);                                                  \
+        for (;;) {                                                                                                  \
+            o = breaks == Breaks::Fold ? ConvertBlocks<true>(p, end, o, t, state)                                   \
+                                       : ConvertBlocks<false>(p, end, o, t, state);                                 \
+            if (end - p < 64) return o;                                                                             \
+            const int taken = BytesToTake(p);                                                                       \
+            NoteBlockForTheWalk();                                                                                  \
+            o = walk::Convert(p, p + taken, o, state, breaks);                                                      \
+            p += taken;                                                                                             \
+        }                                                                                                           \
+    }                                                                                                               \
+    Byte* MapBlanks##Name(const Byte*& p, const Byte* end, Byte* o, const Byte* twoByte, const Byte* threeByte,     \
+                          Byte lineBreak, Letters letters, walk::CleanState& state, Breaks breaks) {                \
+        const Isa::Tables t = Isa::LoadTables(twoByte, threeByte);                                                  \
+        const bool fold = breaks == Breaks::Fold, capitals = letters == Letters::Capitals;                          \
+        const Byte used = fold ? Byte{'\n'} : lineBreak;                                                            \
+        for (;;) {                                                                                                  \
+            if (fold)                                                                                               \
+                o = capitals ? MapBlanksBlocks<true, true>(p, end, o, t, used, state)                               \
+                             : MapBlanksBlocks<true, false>(p, end, o, t, used, state);                             \
+            else                                                                                                    \
+                o = capitals ? MapBlanksBlocks<false, true>(p, end, o, t, used, state)                              \
+                             : MapBlanksBlocks<false, false>(p, end, o, t, used, state);                            \
+            if (end - p < 64) return o;                                                                             \
+            const int taken = BytesToTake(p);                                                                       \
+            NoteBlockForTheWalk();                                                                                  \
+            o = walk::MapBlanks(p, p + taken, o, lineBreak, letters, state, breaks);                                \
+            p += taken;                                                                                             \
+        }                                                                                                           \
+    }                                                                                                               \
+    Byte* CollapseSpaces##Name(const Byte*& p, const Byte* end, Byte* o, walk::SpacesState& state, Breaks breaks) { \
+        return breaks == Breaks::Fold ? CollapseSpacesBlocks<true>(p, end, o, state)                                \
+                                      : CollapseSpacesBlocks<false>(p, end, o, state);                              \
     }

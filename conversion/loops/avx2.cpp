@@ -1,13 +1,13 @@
 // The AVX2 kernels, compiled for AVX2 and called only where the processor has it. Nothing
 // here uses an inline function of a library header: a copy compiled for AVX2 could
-// otherwise stand in for the plain one everywhere.
+// otherwise stand in for the one compiled for plain x86-64 everywhere.
 #include <immintrin.h>
 
 #include <cstdint>
 
 #include "conversion/letters.h"  // for its tables, as the program is built: nothing of it runs here
-#include "conversion/simd.h"
-#include "conversion/three_byte_rows.h"
+#include "conversion/loops/three_byte_rows.h"
+#include "conversion/loops/x86_kernels.h"
 
 namespace velmora::simd {
 
@@ -17,7 +17,7 @@ inline __m256i Table(const void* entries) {
     return _mm256_broadcastsi128_si256(_mm_loadu_si128(static_cast<const __m128i*>(entries)));
 }
 
-#include "conversion/utf8_check_tables.h"
+#include "conversion/loops/utf8_check_tables.h"
 
 inline int Length(unsigned char lead) { return lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1; }
 
@@ -68,7 +68,7 @@ const Byte* CheckUtf8Avx2(const Byte* p, const Byte* end) {
 }  // namespace velmora::simd
 
 // Convert, Clean's first half and Spaces, 64 bytes at a time in two halves of 32, by the
-// loops all kernels share (kernel_loops.h): masks of 64 bits say what each byte is, byte
+// loops all kernels share (block_loops.h): masks of 64 bits say what each byte is, byte
 // shuffles on the whole block find the capitals of the three-byte letters and of the
 // two-byte ones up to CF 8F, table lookups one by one those of the few two-byte letter forms
 // past it, and a shuffle by a table of the kept bytes compresses.
@@ -76,7 +76,7 @@ namespace velmora::simd {
 
 namespace {
 
-#include "conversion/kernel_blocks.h"
+#include "conversion/loops/block_masks.h"
 
 // A block of 64 bytes as two halves.
 struct V {
@@ -436,7 +436,7 @@ struct Isa {
         }
 
         // As in the AVX-512 kernels: leads up to D1, and every three-byte character but those of
-        // the rows of three_byte_rows.h, are taken whole; any other lead byte needs the plain
+        // the rows of three_byte_rows.h, are taken whole; any other lead byte needs the
         // walk. Most blocks have no lead above D1 but those of the characters of E1 BC … E1 BF,
         // and need no more compares.
         // (D2 and up: the bytes from D2 as signed bytes, -46 … -1, among those from 80.)
@@ -444,7 +444,7 @@ struct Isa {
         k.threeLeads = high;
         // (A lead at byte 63 leads a character cut short, which the block does not take.)
         const Mask others = high & ~(ToMask(candidate3) >> 2) & ~(Mask{1} << 63);
-        // One of them looked up by itself (kernel_blocks.h), without a branch; two or more (in one
+        // One of them looked up by itself (block_masks.h), without a branch; two or more (in one
         // block of six of the benchmark's edition), by the classes below. (Two looked up by themselves cost
         // more instructions on every block than the branch they save.)
         k.hard = LeadsForTheWalk(p, others);
@@ -471,7 +471,7 @@ struct Isa {
     // letter forms), and calls letter(i, capital) for each that ends at i. A three-byte
     // letter's capital takes the place of its last two bytes: its lead byte goes.
     template <typename Letter>
-    [[gnu::always_inline]] static Letters LookUp(const Tables& t, const Byte* p, const Look& k, Letter letter) {
+    [[gnu::always_inline]] static BlockLetters LookUp(const Tables& t, const Byte* p, const Look& k, Letter letter) {
         Mask ends2 = k.shuffled & ~k.found3;
         for (Mask m = k.unshuffled; m; m &= m - 1) {
             const int i = __builtin_ctzll(m);
@@ -485,7 +485,7 @@ struct Isa {
     }
 
     // The letters found by shuffles by blends, then the others one by one into a copy of the block.
-    static Letters Capitals(const Tables& t, const Look& k, const V& in, const Byte* p, V& out) {
+    static BlockLetters Capitals(const Tables& t, const Look& k, const V& in, const Byte* p, V& out) {
         const V blended = Blend(Blend(in, Set(0xCE), Ahead1(k.capitalV)), k.capitalV, k.capitalV);
         if (!k.unshuffled) {
             out = blended;
@@ -493,20 +493,21 @@ struct Isa {
         }
         alignas(32) Byte block[64];
         Store(block, blended);
-        const Letters l = LookUp(t, p, k, [&block](int i, Byte capital) { block[i] = capital, block[i - 1] = 0xCE; });
+        const BlockLetters l =
+            LookUp(t, p, k, [&block](int i, Byte capital) { block[i] = capital, block[i - 1] = 0xCE; });
         out = Load(block);
         return l;
     }
 
     // The letters as they are, on the blanks.
-    static Letters Keep(const Tables& t, const Look& k, const V& in, const Byte* p, V& out) {
-        const Letters l = LookUp(t, p, k, [](int, Byte) {});
+    static BlockLetters Keep(const Tables& t, const Look& k, const V& in, const Byte* p, V& out) {
+        const BlockLetters l = LookUp(t, p, k, [](int, Byte) {});
         out = Where(l.letters, in, out);
         return l;
     }
 };
 
-#include "conversion/kernel_loops.h"
+#include "conversion/loops/block_loops.h"
 
 }  // namespace
 

@@ -1,4 +1,4 @@
-#include "conversion/byte_pairs.h"
+#include "conversion/loops/byte_pairs.h"
 
 #include <array>
 #include <bit>
@@ -10,7 +10,7 @@
 
 #include "conversion/attaching.h"
 #include "conversion/letters.h"
-#include "conversion/three_byte_rows.h"
+#include "conversion/loops/three_byte_rows.h"
 #include "conversion/utf8.h"
 
 namespace velmora::pairs {
@@ -223,9 +223,9 @@ Byte* Blocks(const Byte*& p, const Byte* end, Byte* o, const Table& table, Walk 
 
 std::uint64_t BlocksHandedToTheWalk() { return handedToTheWalk; }
 
-Byte* Convert(const Byte*& p, const Byte* end, Byte* o, walk::ConvertState& state, walk::Breaks breaks) {
+Byte* Convert(const Byte*& p, const Byte* end, Byte* o, walk::ConvertState& state, Breaks breaks) {
     if (static_cast<std::size_t>(end - p) < ShortestText) return o;
-    const bool fold = breaks == walk::Breaks::Fold;
+    const bool fold = breaks == Breaks::Fold;
     return Blocks(
         p, end, o, TableFor({fold, false, 0, true}),
         [&](const Byte* from, const Byte* to, Byte* out) { return walk::Convert(from, to, out, state, breaks); },
@@ -235,13 +235,13 @@ Byte* Convert(const Byte*& p, const Byte* end, Byte* o, walk::ConvertState& stat
         });
 }
 
-Byte* MapBlanks(const Byte*& p, const Byte* end, Byte* o, Byte lineBreak, walk::Letters letters,
-                walk::CleanState& state, walk::Breaks breaks) {
+Byte* MapBlanks(const Byte*& p, const Byte* end, Byte* o, Byte lineBreak, Letters letters, walk::CleanState& state,
+                Breaks breaks) {
     if (static_cast<std::size_t>(end - p) < ShortestText) return o;
-    const bool fold = breaks == walk::Breaks::Fold;
+    const bool fold = breaks == Breaks::Fold;
     if (fold) lineBreak = '\n';                            // as the walk takes it
     if (lineBreak != '\n' && lineBreak != '\r') return o;  // (the tables keep one or the other)
-    const bool capitals = letters == walk::Letters::Capitals;
+    const bool capitals = letters == Letters::Capitals;
     // After a line break the walk stands at Nothing when it keeps CRs; after an LF, which Clean
     // follows with a space of its own, at Blank.
     const walk::Before afterBreak = lineBreak == '\r' ? walk::Before::Nothing : walk::Before::Blank;

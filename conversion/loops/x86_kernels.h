@@ -1,13 +1,13 @@
 // Kernels for the vector units of x86-64 processors, each in a file of its own compiled for
-// its instruction set, called only where the processor has it (see cpu.h). They go as far
-// as they can in whole blocks and leave the rest to the caller, which finishes with the plain
-// walks; their state is the walks' state.
+// its instruction set, called only where the processor has it (see paths.h). They go as far
+// as they can in whole blocks and leave the rest to the caller, which finishes with the walks;
+// their state is the walks' state.
 //
 // Declarations only: an inline function here, compiled in a kernel's file, could stand in for
-// the plain one everywhere.
+// the one compiled for plain x86-64 everywhere.
 #pragma once
 
-#include "conversion/walks.h"
+#include "conversion/loops/walks.h"
 
 namespace velmora::simd {
 
@@ -26,32 +26,32 @@ const Byte* CheckUtf8Avx2(const Byte* p, const Byte* end);
 // Each goes 64 bytes at a time from `p`, which must start a character, while 64 bytes are
 // left, taking from each block the characters that start in it up to the last one that may
 // run past it; a block with a character that needs a closer look (an attaching character
-// outside the combining diacritical marks, say) goes through the plain walk. They write to
+// outside the combining diacritical marks, say) goes through the walk. They write to
 // `o`, which needs room for 64 bytes more than they take, leave `p` at the start of the first
 // character not taken, and return the end of what they wrote. They expect well-formed UTF-8;
 // on other bytes they stay within bounds.
 
 // Convert, as walk::Convert.
 Byte* ConvertAvx512(const Byte*& p, const Byte* end, Byte* o, const Byte* twoByte, const Byte* threeByte,
-                    walk::ConvertState& state, walk::Breaks breaks);
+                    walk::ConvertState& state, Breaks breaks);
 Byte* ConvertAvx2(const Byte*& p, const Byte* end, Byte* o, const Byte* twoByte, const Byte* threeByte,
-                  walk::ConvertState& state, walk::Breaks breaks);
+                  walk::ConvertState& state, Breaks breaks);
 
 // The first half of Clean, as walk::MapBlanks.
 Byte* MapBlanksAvx512(const Byte*& p, const Byte* end, Byte* o, const Byte* twoByte, const Byte* threeByte,
-                      Byte lineBreak, walk::Letters letters, walk::CleanState& state, walk::Breaks breaks);
+                      Byte lineBreak, Letters letters, walk::CleanState& state, Breaks breaks);
 Byte* MapBlanksAvx2(const Byte*& p, const Byte* end, Byte* o, const Byte* twoByte, const Byte* threeByte,
-                    Byte lineBreak, walk::Letters letters, walk::CleanState& state, walk::Breaks breaks);
+                    Byte lineBreak, Letters letters, walk::CleanState& state, Breaks breaks);
 
 // Spaces, as walk::CollapseSpaces.
-Byte* CollapseSpacesAvx512(const Byte*& p, const Byte* end, Byte* o, walk::SpacesState& state, walk::Breaks breaks);
-Byte* CollapseSpacesAvx2(const Byte*& p, const Byte* end, Byte* o, walk::SpacesState& state, walk::Breaks breaks);
+Byte* CollapseSpacesAvx512(const Byte*& p, const Byte* end, Byte* o, walk::SpacesState& state, Breaks breaks);
+Byte* CollapseSpacesAvx2(const Byte*& p, const Byte* end, Byte* o, walk::SpacesState& state, Breaks breaks);
 
 // Line breaks spread, as walk::SpreadBreaks, while 64 bytes are left, up to a block with more
 // than two. Writes up to three bytes past its output, within the room of twice the input.
 Byte* SpreadBreaksAvx512(const Byte*& p, const Byte* end, Byte* o, Byte lineBreak, Byte after);
 
-// Counts a block that an entry point hands to the plain walk (kernels.h).
+// Counts a block that an entry point hands to the walk (paths.h).
 void NoteBlockForTheWalk();
 
 // UTF-8 validation 64 bytes at a time, as CheckUtf8Avx2.

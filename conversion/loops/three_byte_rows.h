@@ -1,5 +1,5 @@
 // Which three-byte characters the block kernels and the byte-pair tables take themselves, and
-// which they leave to the plain walk, by rows: the 64 characters that share a lead byte (E0 …
+// which they leave to the walk, by rows: the 64 characters that share a lead byte (E0 …
 // EF) and a second byte. A row goes to the walk when one of its characters attaches to the one
 // before (attaching.h), when it holds the ohm sign (U+2126, a letter), or when its bytes are no
 // UTF-8 (E0 80 … E0 9F, overlong; ED A0 … ED BF, surrogates). Any other three-byte character
@@ -14,7 +14,7 @@
 // which Greek text seldom has. A static assertion holds the classes to the rows.
 //
 // Constants only (no function runs outside a constant expression): the vector kernels' files
-// include this, and an inline function compiled there could stand in for the plain one.
+// include this, and an inline function compiled there could stand in for the one compiled for plain x86-64.
 #pragma once
 
 #include <cstdint>

@@ -12,7 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "conversion/walks.h"
+#include "conversion/loops/walks.h"
 
 namespace velmora::pairs {
 
@@ -25,11 +25,11 @@ inline constexpr std::size_t ShortestText = 16 * 1024;
 // go in whole blocks: leaves `p` at the start of the first character it did not take, with
 // `state` as it stands there, and returns the end of what it wrote. `o` needs room for 4 bytes
 // more than the piece. Does nothing on a text shorter than ShortestText.
-Byte* Convert(const Byte*& p, const Byte* end, Byte* o, walk::ConvertState& state, walk::Breaks breaks);
+Byte* Convert(const Byte*& p, const Byte* end, Byte* o, walk::ConvertState& state, Breaks breaks);
 
 // The first half of Clean, as walk::MapBlanks, in the same way.
-Byte* MapBlanks(const Byte*& p, const Byte* end, Byte* o, Byte lineBreak, walk::Letters letters,
-                walk::CleanState& state, walk::Breaks breaks);
+Byte* MapBlanks(const Byte*& p, const Byte* end, Byte* o, Byte lineBreak, Letters letters, walk::CleanState& state,
+                Breaks breaks);
 
 // How many blocks this thread has handed to the walk so far (the benchmark and the tests show
 // that the table takes the texts it should).

@@ -1,4 +1,4 @@
-#include "conversion/walks.h"
+#include "conversion/loops/walks.h"
 
 #include <bit>
 #include <cstring>
