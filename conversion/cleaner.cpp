@@ -72,7 +72,6 @@ void Cleaner::WriteSpaces(std::uint64_t count, TextBuffer& out) {
 
 void Cleaner::WriteLines(std::uint64_t spaces, std::uint64_t count, TextBuffer& out) {
     const std::string_view lineBreak = form_ == LineBreak::CrLf ? "\r\n" : "\n";
-    if (collapse_) spaces = std::min<std::uint64_t>(spaces, 1);
     for (std::uint64_t n = 0; n < count; ++n) {
         WriteSpaces(spaces, out);
         out.append(lineBreak);
@@ -100,7 +99,7 @@ void Cleaner::WritePending(TextBuffer& out) {
     }
     for (std::string_view rest = pendingRecords_; TakeRecord(rest, spaces, count);) WriteLines(spaces, count, out);
     WriteLines(pendingLines_.spaces, pendingLines_.count, out);
-    WriteSpaces(collapse_ ? std::min<std::uint64_t>(pendingSpaces_, 1) : pendingSpaces_, out);
+    WriteSpaces(pendingSpaces_, out);
     DropPending();
 }
 
@@ -158,13 +157,9 @@ void Cleaner::Assemble(std::string_view mapped, TextBuffer& out) {
     const std::string_view body = mapped.substr(from, to - from);
     auto* const start = reinterpret_cast<walk::Byte*>(out.Room(2 * body.size() + loops::Slack));
     const auto* const p = reinterpret_cast<const walk::Byte*>(body.data());
-    walk::SpacesState spaces;  // (the body begins with a letter)
-    walk::Byte* const written =
-        collapse_ ? path_.spreadBreaksCollapsingSpaces(p, p + body.size(), start, static_cast<walk::Byte>(lineBreak),
-                                                       static_cast<walk::Byte>(after), spaces)
-                  : path_.spreadBreaks(p, p + body.size(), start, static_cast<walk::Byte>(lineBreak),
-                                       static_cast<walk::Byte>(after));
-    out.Grow(static_cast<std::size_t>(written - start));
+    out.Grow(static_cast<std::size_t>(path_.spreadBreaks(p, p + body.size(), start, static_cast<walk::Byte>(lineBreak),
+                                                         static_cast<walk::Byte>(after)) -
+                                      start));
     AddBlanks(mapped.substr(to));
 }
 

@@ -23,16 +23,13 @@ public:
     // Blanks waiting for a letter take at most `keepInMemory` bytes of memory; beyond that
     // they wait in a temporary file. Folding (LF line breaks only), it takes line breaks of any
     // kind in the text it is given. With Letters::Capitals it is Convert then Clean in one
-    // pass: each letter becomes its capital, and the combining diacritical marks on it go. With
-    // SpaceRuns::Collapsed it is Clean then Spaces in one pass.
+    // pass: each letter becomes its capital, and the combining diacritical marks on it go.
     explicit Cleaner(LineBreak form, Breaks breaks = Breaks::AsTheyAre, Letters letters = Letters::AsTheyAre,
-                     SpaceRuns spaceRuns = SpaceRuns::AsTheyAre, const loops::Path& path = loops::ChosenPath(),
-                     std::size_t keepInMemory = 4 << 20)
+                     const loops::Path& path = loops::ChosenPath(), std::size_t keepInMemory = 4 << 20)
         : path_(path),
           form_(form),
           breaks_(form == LineBreak::Lf ? breaks : Breaks::AsTheyAre),
           letters_(letters),
-          collapse_(spaceRuns == SpaceRuns::Collapsed),
           keepInMemory_(keepInMemory) {}
     void Feed(std::string_view piece, TextBuffer& out) override;
     void Finish(TextBuffer& out) override;
@@ -63,7 +60,6 @@ private:
     LineBreak form_;
     Breaks breaks_;
     Letters letters_;
-    bool collapse_;  // each run of spaces written as one
     std::size_t keepInMemory_;
     walk::CleanState state_;                                                          // what the last character became
     bool started_ = false;                                                            // a letter has been written

@@ -54,9 +54,8 @@ std::string Converted(std::string_view text, const loops::Path& path) {
 }
 
 std::string Cleaned(std::string_view text, const loops::Path& path) {
-    return std::string(Whole(
-        Cleaner(LineBreak::CrLf, Breaks::AsTheyAre, Letters::AsTheyAre, SpaceRuns::AsTheyAre, PathFor(text, path)),
-        text));
+    return std::string(
+        Whole(Cleaner(LineBreak::CrLf, Breaks::AsTheyAre, Letters::AsTheyAre, PathFor(text, path)), text));
 }
 
 std::string SpacesCollapsed(std::string_view text, const loops::Path& path) {
@@ -82,9 +81,7 @@ void CleanText(TextArea& output, const loops::Path& path) {
     TextBuffer cleaned;
     {
         const std::string text = output.ReadText();
-        cleaned = Whole(
-            Cleaner(LineBreak::CrLf, Breaks::AsTheyAre, Letters::AsTheyAre, SpaceRuns::AsTheyAre, PathFor(text, path)),
-            text);
+        cleaned = Whole(Cleaner(LineBreak::CrLf, Breaks::AsTheyAre, Letters::AsTheyAre, PathFor(text, path)), text);
     }
     output.WriteText(cleaned);
 }

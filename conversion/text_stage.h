@@ -77,10 +77,6 @@ enum class Breaks : std::uint8_t { AsTheyAre, Fold };
 // combining diacritical marks on it (Convert and Clean in one pass).
 enum class Letters : std::uint8_t { AsTheyAre, Capitals };
 
-// Whether Clean leaves the runs of spaces it makes as they are or, as Spaces would after it,
-// writes each as one space (Clean and Spaces in one pass).
-enum class SpaceRuns : std::uint8_t { AsTheyAre, Collapsed };
-
 class TextStage {
 public:
     virtual ~TextStage() = default;

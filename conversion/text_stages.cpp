@@ -118,27 +118,20 @@ void AddOperations(Pipeline& pipeline, std::span<const Operation> operations, Li
                    const loops::Path& path) {
     if (operations.empty()) pipeline.Add(std::make_unique<LineBreakNormalizer>(LineBreak::Lf));
     Breaks breaks = Breaks::Fold;  // the first operation reads the text as it comes
-    auto next = [&operations](std::size_t& i, Operation operation) {
-        const bool is = i + 1 < operations.size() && operations[i + 1] == operation;
-        i += is;
-        return is;
-    };
     for (std::size_t i = 0; i < operations.size(); ++i) {
-        // Convert then Clean, the usual order, in one pass; and Clean with Spaces after it.
-        Letters letters = Letters::AsTheyAre;
         switch (operations[i]) {
             case Operation::Convert:
-                if (!next(i, Operation::Clean)) {
+                // Convert then Clean, the usual order, in one pass.
+                if (i + 1 < operations.size() && operations[i + 1] == Operation::Clean) {
+                    pipeline.Add(std::make_unique<Cleaner>(LineBreak::Lf, breaks, Letters::Capitals, path));
+                    ++i;
+                } else {
                     pipeline.Add(std::make_unique<LetterConverter>(breaks, path));
-                    break;
                 }
-                letters = Letters::Capitals;
-                [[fallthrough]];
-            case Operation::Clean: {
-                const SpaceRuns spaceRuns = next(i, Operation::Spaces) ? SpaceRuns::Collapsed : SpaceRuns::AsTheyAre;
-                pipeline.Add(std::make_unique<Cleaner>(LineBreak::Lf, breaks, letters, spaceRuns, path));
                 break;
-            }
+            case Operation::Clean:
+                pipeline.Add(std::make_unique<Cleaner>(LineBreak::Lf, breaks, Letters::AsTheyAre, path));
+                break;
             case Operation::Spaces: pipeline.Add(std::make_unique<SpaceCollapser>(breaks, path)); break;
         }
         breaks = Breaks::AsTheyAre;

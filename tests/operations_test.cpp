@@ -213,8 +213,7 @@ void ExpectAgreesWithTheLiteralWalk(const std::string& text, const loops::Path& 
     CleanText(fast, path);
     literal::CleanText(slow);
     ASSERT_EQ(fast.ReadText(), slow.ReadText()) << "Clean";
-    ASSERT_EQ(ThroughStage<Cleaner>(text, path, LineBreak::CrLf, Breaks::AsTheyAre, Letters::AsTheyAre,
-                                    SpaceRuns::AsTheyAre, path),
+    ASSERT_EQ(ThroughStage<Cleaner>(text, path, LineBreak::CrLf, Breaks::AsTheyAre, Letters::AsTheyAre, path),
               slow.ReadText())
         << "Clean stage";
 

@@ -54,12 +54,10 @@ std::vector<Named> Pipelines(const loops::Path& path = loops::ChosenPath()) {
     auto normalizeCrLf = [] { return std::make_unique<LineBreakNormalizer>(LineBreak::CrLf); };
     auto convert = [on] { return std::make_unique<LetterConverter>(Breaks::AsTheyAre, *on); };
     auto cleanLf = [on] {
-        return std::make_unique<Cleaner>(LineBreak::Lf, Breaks::AsTheyAre, Letters::AsTheyAre, SpaceRuns::AsTheyAre,
-                                         *on);
+        return std::make_unique<Cleaner>(LineBreak::Lf, Breaks::AsTheyAre, Letters::AsTheyAre, *on);
     };
     auto cleanCrLf = [on] {
-        return std::make_unique<Cleaner>(LineBreak::CrLf, Breaks::AsTheyAre, Letters::AsTheyAre, SpaceRuns::AsTheyAre,
-                                         *on);
+        return std::make_unique<Cleaner>(LineBreak::CrLf, Breaks::AsTheyAre, Letters::AsTheyAre, *on);
     };
     auto spaces = [on] { return std::make_unique<SpaceCollapser>(Breaks::AsTheyAre, *on); };
     using Maker = std::function<std::unique_ptr<TextStage>()>;
@@ -80,17 +78,14 @@ std::vector<Named> Pipelines(const loops::Path& path = loops::ChosenPath()) {
              AddOperations(pipeline, operations, LineBreak::CrLf, *on);
          }},
         {"clean before convert", of({normalizeLf, cleanLf, convert, spaces})},
-        {"clean keeping few blanks in memory", of({normalizeLf,
-                                                   [on] {
-                                                       return std::make_unique<Cleaner>(
-                                                           LineBreak::Lf, Breaks::AsTheyAre, Letters::AsTheyAre,
-                                                           SpaceRuns::AsTheyAre, *on, 3);
-                                                   }})},
+        {"clean keeping few blanks in memory",
+         of({normalizeLf,
+             [on] {
+                 return std::make_unique<Cleaner>(LineBreak::Lf, Breaks::AsTheyAre, Letters::AsTheyAre, *on, 3);
+             }})},
         {"convert folding line breaks", of({[on] { return std::make_unique<LetterConverter>(Breaks::Fold, *on); }})},
-        {"clean folding line breaks", of({[on] {
-             return std::make_unique<Cleaner>(LineBreak::Lf, Breaks::Fold, Letters::AsTheyAre, SpaceRuns::AsTheyAre,
-                                              *on);
-         }})},
+        {"clean folding line breaks",
+         of({[on] { return std::make_unique<Cleaner>(LineBreak::Lf, Breaks::Fold, Letters::AsTheyAre, *on); }})},
         {"spaces folding line breaks", of({[on] { return std::make_unique<SpaceCollapser>(Breaks::Fold, *on); }})},
     };
 }
@@ -163,54 +158,7 @@ TEST(TextStages, ConvertAndCleanInOnePassIsConvertThenClean) {
                 input, {});
             for (const loops::Path* const path : loops::AvailablePaths()) {
                 auto onePass = [&](Pipeline& pipeline) {
-                    pipeline.Add(
-                        std::make_unique<Cleaner>(form, breaks, Letters::Capitals, SpaceRuns::AsTheyAre, *path));
-                };
-                ASSERT_EQ(InPieces(onePass, input, {}), expected) << path->name << testing::PrintToString(input);
-                ASSERT_EQ(InPieces(onePass, input, cuts), expected) << path->name << testing::PrintToString(input);
-            }
-        }
-    }
-}
-
-// Clean followed by Spaces is one pass in velmora-cli: a Cleaner that writes each run of spaces
-// as one. It must give what the two stages give, on every path, whole and in pieces, with either
-// form of line break, letters as they are or as capitals, and its blank records in memory or in
-// a file. The texts are the generated ones, and ones of blanks above all (spaces, punctuation and
-// line breaks between short words), whose runs meet the edges of the walk's words of eight bytes
-// at every place.
-TEST(TextStages, CleanAndSpacesInOnePassIsCleanThenSpaces) {
-    std::mt19937 random(47);
-    constexpr std::string_view Blanky[] = {" ", " ", "  ", ", ", "\r\n", "\n", "\r", "·", "α", "λόγος", "Ω"};
-    for (int round = 0; round < 300; ++round) {
-        std::string text;
-        if (round % 2) {
-            text = testing_texts::RandomText(random, round % 3 ? 40 : 700);
-        } else {
-            const std::size_t length = round % 3 ? 30 : 500;
-            while (text.size() < length) text += Blanky[random() % std::size(Blanky)];
-        }
-        for (const Breaks breaks : {Breaks::Fold, Breaks::AsTheyAre}) {
-            const std::string input = breaks == Breaks::Fold ? text : NormalizeLineBreaks(text);
-            std::vector<std::size_t> cuts;
-            std::bernoulli_distribution cut(0.05);
-            for (const std::size_t at : CharacterBoundaries(input)) {
-                if (cut(random)) cuts.push_back(at);
-            }
-            const LineBreak form = breaks == Breaks::Fold ? LineBreak::Lf : LineBreak::CrLf;
-            const Letters letters = round % 4 < 2 ? Letters::AsTheyAre : Letters::Capitals;
-            const std::size_t keepInMemory = round % 5 ? 4 << 20 : 2;
-            const std::string expected = InPieces(
-                [&](Pipeline& pipeline) {
-                    pipeline.Add(std::make_unique<Cleaner>(form, breaks, letters, SpaceRuns::AsTheyAre, loops::Walks(),
-                                                           keepInMemory));
-                    pipeline.Add(std::make_unique<SpaceCollapser>(Breaks::AsTheyAre, loops::Walks()));
-                },
-                input, {});
-            for (const loops::Path* const path : loops::AvailablePaths()) {
-                auto onePass = [&](Pipeline& pipeline) {
-                    pipeline.Add(
-                        std::make_unique<Cleaner>(form, breaks, letters, SpaceRuns::Collapsed, *path, keepInMemory));
+                    pipeline.Add(std::make_unique<Cleaner>(form, breaks, Letters::Capitals, *path));
                 };
                 ASSERT_EQ(InPieces(onePass, input, {}), expected) << path->name << testing::PrintToString(input);
                 ASSERT_EQ(InPieces(onePass, input, cuts), expected) << path->name << testing::PrintToString(input);
@@ -225,8 +173,7 @@ TEST(TextStages, FoldingLineBreaksIsNormalisingThem) {
     auto stage = [](int which, Breaks breaks,
                     const loops::Path& path = loops::ChosenPath()) -> std::unique_ptr<TextStage> {
         if (which == 0) return std::make_unique<LetterConverter>(breaks, path);
-        if (which == 1)
-            return std::make_unique<Cleaner>(LineBreak::Lf, breaks, Letters::AsTheyAre, SpaceRuns::AsTheyAre, path);
+        if (which == 1) return std::make_unique<Cleaner>(LineBreak::Lf, breaks, Letters::AsTheyAre, path);
         return std::make_unique<SpaceCollapser>(breaks, path);
     };
     std::mt19937 random(46);
@@ -291,8 +238,8 @@ TEST(TextStages, LongRunsOfBlanksAreWrittenWhenALetterFollows) {
     EXPECT_EQ(InPieces(make, tail, cuts), "α");
     // The same with the blanks waiting in a temporary file.
     auto spilling = [](Pipeline& pipeline) {
-        pipeline.Add(std::make_unique<Cleaner>(LineBreak::Lf, Breaks::AsTheyAre, Letters::AsTheyAre,
-                                               SpaceRuns::AsTheyAre, loops::ChosenPath(), 64));
+        pipeline.Add(
+            std::make_unique<Cleaner>(LineBreak::Lf, Breaks::AsTheyAre, Letters::AsTheyAre, loops::ChosenPath(), 64));
     };
     EXPECT_EQ(InPieces(spilling, text, cuts), expected);
     EXPECT_EQ(InPieces(spilling, tail, cuts), "α");

@@ -39,34 +39,24 @@ using walk::SpacesState;
 [[maybe_unused]] constexpr const Byte* TwoByte = letters_detail::TheByteTables.twoByte.data();
 [[maybe_unused]] constexpr const Byte* ThreeByte = letters_detail::TheByteTables.threeByte.data();
 
-constexpr Path WalksAlone = {
-    .name = "walks",
-    .convert = walk::Convert,
-    .mapBlanks = walk::MapBlanks,
-    .collapseSpaces = walk::CollapseSpaces,
-    .spreadBreaks = walk::SpreadBreaks,
-    .spreadBreaksCollapsingSpaces = walk::SpreadBreaksCollapsingSpaces,
-    .isUtf8 = walk::IsUtf8,
-};
+constexpr Path WalksAlone = {"walks",     walk::Convert, walk::MapBlanks, walk::CollapseSpaces, walk::SpreadBreaks,
+                             walk::IsUtf8};
 
 // The byte-pair tables as far as they go, then the walks.
 constexpr Path Plain = {
-    .name = "plain",
-    .convert =
-        [](const Byte* p, const Byte* end, Byte* o, ConvertState& state, Breaks breaks) {
-            o = pairs::Convert(p, end, o, state, breaks);
-            return walk::Convert(p, end, o, state, breaks);
-        },
-    .mapBlanks =
-        [](const Byte* p, const Byte* end, Byte* o, Byte lineBreak, Letters letters, CleanState& state, Breaks breaks) {
-            o = pairs::MapBlanks(p, end, o, lineBreak, letters, state, breaks);
-            return walk::MapBlanks(p, end, o, lineBreak, letters, state, breaks);
-        },
-    .collapseSpaces = walk::CollapseSpaces,
+    "plain",
+    [](const Byte* p, const Byte* end, Byte* o, ConvertState& state, Breaks breaks) {
+        o = pairs::Convert(p, end, o, state, breaks);
+        return walk::Convert(p, end, o, state, breaks);
+    },
+    [](const Byte* p, const Byte* end, Byte* o, Byte lineBreak, Letters letters, CleanState& state, Breaks breaks) {
+        o = pairs::MapBlanks(p, end, o, lineBreak, letters, state, breaks);
+        return walk::MapBlanks(p, end, o, lineBreak, letters, state, breaks);
+    },
+    walk::CollapseSpaces,
     // (The C library's search and copy of each line do better here than a loop of ours.)
-    .spreadBreaks = walk::SpreadBreaks,
-    .spreadBreaksCollapsingSpaces = walk::SpreadBreaksCollapsingSpaces,
-    .isUtf8 = walk::IsUtf8,
+    walk::SpreadBreaks,
+    walk::IsUtf8,
 };
 
 // A path of vector kernels: each kernel as far as it goes in whole blocks, then the walks.
@@ -117,24 +107,15 @@ bool HasAvx512() {
            __builtin_cpu_supports("avx512vbmi") && __builtin_cpu_supports("avx512vbmi2");
 }
 
-constexpr Path Avx2Path = {
-    .name = "avx2",
-    .convert = Avx2::Convert,
-    .mapBlanks = Avx2::MapBlanks,
-    .collapseSpaces = Avx2::CollapseSpaces,
-    .spreadBreaks = walk::SpreadBreaks,
-    .spreadBreaksCollapsingSpaces = walk::SpreadBreaksCollapsingSpaces,
-    .isUtf8 = IsUtf8Checked<simd::CheckUtf8Avx2, 32>,
-};
-constexpr Path Avx512Path = {
-    .name = "avx512",
-    .convert = Avx512::Convert,
-    .mapBlanks = Avx512::MapBlanks,
-    .collapseSpaces = Avx512::CollapseSpaces,
-    .spreadBreaks = SpreadBreaksAvx512,
-    .spreadBreaksCollapsingSpaces = walk::SpreadBreaksCollapsingSpaces,
-    .isUtf8 = IsUtf8Checked<simd::CheckUtf8Avx512, 64>,
-};
+constexpr Path Avx2Path = {"avx2",
+                           Avx2::Convert,
+                           Avx2::MapBlanks,
+                           Avx2::CollapseSpaces,
+                           walk::SpreadBreaks,
+                           IsUtf8Checked<simd::CheckUtf8Avx2, 32>};
+constexpr Path Avx512Path = {"avx512",           Avx512::Convert,
+                             Avx512::MapBlanks,  Avx512::CollapseSpaces,
+                             SpreadBreaksAvx512, IsUtf8Checked<simd::CheckUtf8Avx512, 64>};
 
 #endif
 
@@ -142,15 +123,8 @@ constexpr Path Avx512Path = {
 
 using Neon = Kernels<simd::ConvertNeon, simd::MapBlanksNeon, simd::CollapseSpacesNeon>;
 
-constexpr Path NeonPath = {
-    .name = "neon",
-    .convert = Neon::Convert,
-    .mapBlanks = Neon::MapBlanks,
-    .collapseSpaces = Neon::CollapseSpaces,
-    .spreadBreaks = walk::SpreadBreaks,
-    .spreadBreaksCollapsingSpaces = walk::SpreadBreaksCollapsingSpaces,
-    .isUtf8 = walk::IsUtf8,
-};
+constexpr Path NeonPath = {"neon",      Neon::Convert, Neon::MapBlanks, Neon::CollapseSpaces, walk::SpreadBreaks,
+                           walk::IsUtf8};
 
 #endif
 

@@ -38,8 +38,6 @@ struct Path {
                        walk::CleanState& state, Breaks breaks);
     Byte* (*collapseSpaces)(const Byte* p, const Byte* end, Byte* o, walk::SpacesState& state, Breaks breaks);
     Byte* (*spreadBreaks)(const Byte* p, const Byte* end, Byte* o, Byte lineBreak, Byte after);
-    Byte* (*spreadBreaksCollapsingSpaces)(const Byte* p, const Byte* end, Byte* o, Byte lineBreak, Byte after,
-                                          walk::SpacesState& state);
     bool (*isUtf8)(const Byte* p, const Byte* end);
 };
 

@@ -254,13 +254,8 @@ Byte* MapBlanksWalk(const Byte* p, const Byte* end, Byte* o, Byte lineBreak, Cle
     return o;
 }
 
-// Spaces. Folding, it takes line breaks of any kind as LFs; spreading, it writes `afterBreak` after
-// each byte `lineBreak` first, as Clean's last step does (Clean, then Spaces, in one pass).
-template <bool Fold, bool Spread>
-Byte* CollapseSpacesWalk(const Byte* p, const Byte* end, Byte* o, SpacesState& state, Byte lineBreak = 0,
-                         Byte afterBreak = 0) {
-    static_assert(!(Fold && Spread));
-    const std::uint64_t breaks = Ones * lineBreak;
+template <bool Fold>
+Byte* CollapseSpacesWalk(const Byte* p, const Byte* end, Byte* o, SpacesState& state) {
     bool after = state.afterSpace, afterCr = state.afterCr;
     while (p < end) {
         if (end - p >= 8 && !(Fold && afterCr)) {
@@ -280,7 +275,7 @@ Byte* CollapseSpacesWalk(const Byte* p, const Byte* end, Byte* o, SpacesState& s
             const std::uint64_t previous =
                 little ? spaces << 8 | std::uint64_t{after} << 7 : spaces >> 8 | std::uint64_t{after} << 63;
             const std::uint64_t dropped = spaces & previous;  // each space after a space
-            if (!(Fold && ZeroBytes(word ^ Crs)) && !(Spread && ZeroBytes(word ^ breaks))) {
+            if (!(Fold && ZeroBytes(word ^ Crs))) {
                 if (dropped) {
                     // Each run of spaces after a space taken out of the word, the last first (so
                     // that the places of those before stay): what Clean leaves of punctuation,
@@ -307,12 +302,6 @@ Byte* CollapseSpacesWalk(const Byte* p, const Byte* end, Byte* o, SpacesState& s
         for (const Byte* const stop = end - p >= 8 ? p + 8 : end; p < stop; ++p) {
             Byte c = *p;
             if (Fold && !Folded(c, afterCr)) continue;
-            if (Spread && c == lineBreak) {
-                o[0] = c, o[1] = afterBreak;
-                o += 2;
-                after = afterBreak == ' ';
-                continue;
-            }
             const bool space = c == ' ';
             *o = c;
             o += !(space && after);
@@ -351,13 +340,8 @@ Byte* SpreadBreaks(const Byte* p, const Byte* end, Byte* o, Byte lineBreak, Byte
 }
 
 Byte* CollapseSpaces(const Byte* p, const Byte* end, Byte* o, SpacesState& state, Breaks breaks) {
-    return breaks == Breaks::Fold ? CollapseSpacesWalk<true, false>(p, end, o, state)
-                                  : CollapseSpacesWalk<false, false>(p, end, o, state);
-}
-
-Byte* SpreadBreaksCollapsingSpaces(const Byte* p, const Byte* end, Byte* o, Byte lineBreak, Byte after,
-                                   SpacesState& state) {
-    return CollapseSpacesWalk<false, true>(p, end, o, state, lineBreak, after);
+    return breaks == Breaks::Fold ? CollapseSpacesWalk<true>(p, end, o, state)
+                                  : CollapseSpacesWalk<false>(p, end, o, state);
 }
 
 }  // namespace velmora::walk

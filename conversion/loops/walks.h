@@ -70,11 +70,6 @@ Byte* CollapseSpaces(const Byte* p, const Byte* end, Byte* o, SpacesState& state
 // for twice as many bytes as it is given).
 Byte* SpreadBreaks(const Byte* p, const Byte* end, Byte* o, Byte lineBreak, Byte after);
 
-// Clean's last step, then Spaces, in one pass: SpreadBreaks, and every space that follows a space
-// dropped, as CollapseSpaces (not folding) would drop it from what SpreadBreaks writes.
-Byte* SpreadBreaksCollapsingSpaces(const Byte* p, const Byte* end, Byte* o, Byte lineBreak, Byte after,
-                                   SpacesState& state);
-
 // Whether [p, end) is well-formed UTF-8 (no overlong forms, surrogates or values past U+10FFFF).
 bool IsUtf8(const Byte* p, const Byte* end);
 
