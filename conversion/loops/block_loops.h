@@ -98,7 +98,9 @@ Byte* ConvertBlocks(const Byte*& from, const Byte* end, Byte* o, const typename 
             keep &= ~l.shrink & ~dropped & FirstBytes(taken);
             ends = l.ends;
         }
-        if (Folding && f.cr) out = Isa::WhereEqual(out, c.cr, c.lf, out);  // (letters are no CRs)
+        // (Letters are no CRs. Mixed text has CRs in about every other block, and a branch on
+        // whether a block has one would go wrong that often.)
+        if (Folding) out = Isa::WhereEqual(out, c.cr, c.lf, out);
         o = Isa::Write(out, keep, o);
         after = Bit(ends | dropped, taken - 1);
         if (Folding) afterCr = Bit(f.cr, taken - 1);

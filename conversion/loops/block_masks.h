@@ -15,15 +15,20 @@ struct BlockLetters {
 
 inline bool Bit(Mask mask, int i) { return (mask >> i) & 1; }
 
-// The first `count` bytes of a block (those of the characters that start before byte `count`).
-inline Mask FirstBytes(int count) { return count == 64 ? ~Mask{0} : (Mask{1} << count) - 1; }
+// The first `count` bytes of a block, 1 to 64 (those of the characters that start before byte
+// `count`); without a branch.
+inline Mask FirstBytes(int count) { return ~Mask{0} >> (64 - count); }
 
 // How many bytes of the block at `p` to take: all but a character cut at its end. Worked out
 // from the last three bytes alone, apart from the vector work, so that the next block's address
-// is known early. (On bytes that are not UTF-8 it still takes 61 at least.)
+// is known early; without a branch, since where Greek cuts a block is anyone's guess. (On bytes
+// that are not UTF-8 it still takes 61 at least.)
 inline int BytesToTake(const Byte* p) {
-    const Byte last = p[63], second = p[62], third = p[61];
-    return last >= 0xC0 ? 63 : second >= 0xE0 ? 62 : third >= 0xF0 ? 61 : 64;
+    // By a lead byte at 63, a lead of three or four bytes at 62, one of four at 61 (the first
+    // of them that holds): 63, 62, 61, else 64.
+    const unsigned cut = unsigned{p[63] >= 0xC0} << 2 | unsigned{p[62] >= 0xE0} << 1 | unsigned{p[61] >= 0xF0};
+    constexpr std::uint64_t Taken = 64 | 61 << 8 | 62 << 16 | 62 << 24 | std::uint64_t{0x3F3F3F3F} << 32;
+    return static_cast<int>((Taken >> 8 * cut) & 0xFF);
 }
 
 // The lowest bit of `leads` (lead bytes from D2 up of the block at `p`, none at byte 63) if the
