@@ -157,8 +157,12 @@ Byte* MapBlanksBlocks(const Byte*& from, const Byte* end, Byte* o, const typenam
                     ~(Capitals ? l.shrink : 0);
         }
         o = Isa::Write(out, keep, o);
+        // A letter, else a kept CR (Nothing), else a space, worked out without a branch: which
+        // of them ends a block of Greek is anyone's guess.
         const int last = taken - 1;
-        b = Bit(stays, last) ? Before::Letter : Bit(isBreak, last) && crBreaks ? Before::Nothing : Before::Blank;
+        const int letter = Bit(stays, last), keptCr = !letter & crBreaks & Bit(isBreak, last);
+        static_assert(int(Before::Nothing) == 0 && int(Before::Letter) == 1 && int(Before::Blank) == 2);
+        b = static_cast<Before>(2 - letter - 2 * keptCr);
         if (Folding) afterCr = Bit(f.cr, last);
         p += taken;
     }
