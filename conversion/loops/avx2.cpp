@@ -322,10 +322,6 @@ struct Isa {
 
     // The kept bytes eight at a time, each eight by a shuffle from the table.
     static Byte* Write(const V& v, Mask keep, Byte* o) {
-        if (keep == ~Mask{0}) {
-            Store(o, v);
-            return o + 64;
-        }
         const __m128i quarters[4] = {_mm256_castsi256_si128(v.lo), _mm256_extracti128_si256(v.lo, 1),
                                      _mm256_castsi256_si128(v.hi), _mm256_extracti128_si256(v.hi, 1)};
         for (int q = 0; q < 4; ++q) {
