@@ -321,6 +321,11 @@ struct Isa {
     }
 
     // The kept bytes eight at a time, each eight by a shuffle from the table.
+    static constexpr bool CompressesBytes = false;
+    static Byte* WriteWhole(const V& v, Byte* o) {
+        Store(o, v);
+        return o + 64;
+    }
     static Byte* Write(const V& v, Mask keep, Byte* o) {
         const __m128i quarters[4] = {_mm256_castsi256_si128(v.lo), _mm256_extracti128_si256(v.lo, 1),
                                      _mm256_castsi256_si128(v.hi), _mm256_extracti128_si256(v.hi, 1)};

@@ -67,6 +67,11 @@ struct Isa {
     // Compressed into a register, then stored whole: the compress that stores straight to
     // memory is no faster on the Intel Xeon it was measured on, and on AMD
     // (Zen 4) it is microcoded and many times slower.
+    static constexpr bool CompressesBytes = true;
+    static Byte* WriteWhole(const V& v, Byte* o) {
+        _mm512_storeu_si512(o, v);
+        return o + 64;
+    }
     static Byte* Write(const V& v, Mask keep, Byte* o) {
         _mm512_storeu_si512(o, _mm512_maskz_compress_epi8(keep, v));
         return o + __builtin_popcountll(keep);

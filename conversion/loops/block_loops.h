@@ -18,6 +18,8 @@
 //                                               cannot make it again at each use
 //   static Byte* Write(const V&, Mask keep, Byte* o);   the kept bytes, in order, to o; returns
 //                                                       their end; may write 64 bytes past o
+//   static Byte* WriteWhole(const V&, Byte* o);         all 64 bytes, as Write with every one kept
+//   static constexpr bool CompressesBytes;              whether the vector unit has a byte compress
 //   static Look LookAt(const Tables&, const V& in, const Byte* p);   (in: the block at p)
 //   static BlockLetters Capitals(const Tables&, const Look&, const V& in, const Byte* p, V& out);
 //       out = in with each table letter as 0xCE and the capital's second byte, in its last
@@ -183,7 +185,15 @@ Byte* CollapseSpacesBlocks(const Byte*& from, const Byte* end, Byte* o, walk::Sp
         const Folded f = Folding ? Fold(in, afterCr, c) : Folded{};
         const Mask space = Isa::Equal(in, c.space);
         const Mask keep = ~(space & ((space << 1) | Mask{afterSpace})) & ~f.droppedLf;  // a space after a space goes
-        o = Isa::Write(Folding && f.cr ? Isa::Where(f.cr, c.lf, in) : in, keep, o);
+        // Folding, Spaces is velmora-cli's first pass over a text as it comes, most of whose
+        // blocks keep every byte: those are stored whole. Otherwise it follows Clean, whose runs
+        // of spaces leave about every other block with spaces to drop, too many for a branch on
+        // it (as Convert and Clean keep every byte only of the blocks of ASCII, whose places among
+        // the others no processor can guess).
+        const typename Isa::V out = Folding && f.cr ? Isa::Where(f.cr, c.lf, in) : in;
+        // (Where the vector unit compresses bytes by itself, a branch costs more than it saves.)
+        const bool whole = Folding && !Isa::CompressesBytes && keep == ~Mask{0};
+        o = whole ? Isa::WriteWhole(out, o) : Isa::Write(out, keep, o);
         afterSpace = Bit(space, 63), afterCr = Bit(f.cr, 63);
         p += 64;
     }

@@ -138,6 +138,11 @@ struct Isa {
     }
 
     // The kept bytes eight at a time, each eight by a table lookup of their places.
+    static constexpr bool CompressesBytes = false;
+    static Byte* WriteWhole(const V& v, Byte* o) {
+        Store(o, v);
+        return o + 64;
+    }
     static Byte* Write(const V& v, Mask keep, Byte* o) {
         if (keep == ~Mask{0}) {
             Store(o, v);
