@@ -14,6 +14,9 @@
 # The Wine prefix is made once, quietly, in the cache folder (scripts/cache-folder); no Wine
 # process is left running at the end.
 set -euo pipefail
+# A command that fails where nothing expects it ends the test: it says which (and, in a
+# function, cleanup says that it stopped).
+trap 'echo "FAIL: ${BASH_SOURCE[0]}:$LINENO: $BASH_COMMAND (exit $?)" >&2' ERR
 export LC_ALL=C.UTF-8
 exe=$(realpath "$1") cli=$(realpath "$2") window_tests=$(realpath "$3") out=$(realpath "$4")
 
@@ -38,6 +41,8 @@ fail() { echo "FAIL (${ppi} ppi): $*"; failures=$((failures + 1)); }
 
 server='' holder=''
 cleanup() {
+  local status=$?
+  [ "$status" = 0 ] || echo "wine_end_to_end.sh: stopped with exit code $status" >&2
   [ -n "$holder" ] && { kill -CONT "$holder"; kill "$holder"; } 2>/dev/null
   wineserver -k 2>/dev/null || true
   [ -n "$server" ] && kill "$server" 2>/dev/null
@@ -133,7 +138,10 @@ geometry() {  # geometry WINDOW: left top width height of its X window
 for ppi in 96 120; do
   start_x || { fail "Xvfb did not start"; continue; }
   for key in 'HKCU\Control Panel\Desktop' 'HKLM\System\CurrentControlSet\Hardware Profiles\Current\Software\Fonts'; do
-    wine reg add "$key" /v LogPixels /t REG_DWORD /d "$ppi" /f > /dev/null 2>&1
+    # (Wine's server now and then drops a client as it starts: a second try.)
+    wine reg add "$key" /v LogPixels /t REG_DWORD /d "$ppi" /f > /dev/null 2>&1 ||
+      { sleep 1; wine reg add "$key" /v LogPixels /t REG_DWORD /d "$ppi" /f > /dev/null 2>&1; } ||
+      fail "the density could not be set in $key"
   done
 
   # The window's tests, at this density: the window's and the text-area contract on TMemo.
