@@ -119,8 +119,8 @@ void Cleaner::Feed(std::string_view piece, TextBuffer& out) {
     const walk::Byte lineBreak = form_ == LineBreak::CrLf ? '\r' : '\n';
     mapped_.clear();
     auto* const o = reinterpret_cast<walk::Byte*>(mapped_.Room(piece.size() + loops::Slack));
-    mapped_.Grow(
-        static_cast<std::size_t>(path_.mapBlanks(p, p + piece.size(), o, lineBreak, letters_, state_, breaks_) - o));
+    const auto map = spacesNext_ ? path_.mapBlanksBeforeSpaces : path_.mapBlanks;
+    mapped_.Grow(static_cast<std::size_t>(map(p, p + piece.size(), o, lineBreak, letters_, state_, breaks_) - o));
     if (ChecksUtf8() && state_.illFormed) return;  // a text that is not one: nothing of it goes on
     Assemble(mapped_, out);
 }

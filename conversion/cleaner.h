@@ -31,6 +31,9 @@ public:
           breaks_(form == LineBreak::Lf ? breaks : Breaks::AsTheyAre),
           letters_(letters),
           keepInMemory_(keepInMemory) {}
+    // The text goes on to Spaces next: a space that would follow a space may be left out here
+    // already (with LF line breaks; the output then holds only after Spaces).
+    void SpacesFollow() { spacesNext_ = form_ == LineBreak::Lf; }
     void Feed(std::string_view piece, TextBuffer& out) override;
     void Finish(TextBuffer& out) override;
     // Folding, it reads the text as it comes, and checks that it is UTF-8.
@@ -61,6 +64,7 @@ private:
     Breaks breaks_;
     Letters letters_;
     std::size_t keepInMemory_;
+    bool spacesNext_ = false;
     walk::CleanState state_;                                                          // what the last character became
     bool started_ = false;                                                            // a letter has been written
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> spilled_{nullptr, &std::fclose};  // the oldest records

@@ -118,20 +118,24 @@ void AddOperations(Pipeline& pipeline, std::span<const Operation> operations, Li
                    const loops::Path& path) {
     if (operations.empty()) pipeline.Add(std::make_unique<LineBreakNormalizer>(LineBreak::Lf));
     Breaks breaks = Breaks::Fold;  // the first operation reads the text as it comes
+    auto nextIs = [&](std::size_t i, Operation op) { return i + 1 < operations.size() && operations[i + 1] == op; };
+    // Clean may leave out a space that Spaces, next, would.
+    auto clean = [&](std::size_t i, Letters letters) {
+        auto cleaner = std::make_unique<Cleaner>(LineBreak::Lf, breaks, letters, path);
+        if (nextIs(i, Operation::Spaces)) cleaner->SpacesFollow();
+        pipeline.Add(std::move(cleaner));
+    };
     for (std::size_t i = 0; i < operations.size(); ++i) {
         switch (operations[i]) {
             case Operation::Convert:
                 // Convert then Clean, the usual order, in one pass.
-                if (i + 1 < operations.size() && operations[i + 1] == Operation::Clean) {
-                    pipeline.Add(std::make_unique<Cleaner>(LineBreak::Lf, breaks, Letters::Capitals, path));
-                    ++i;
+                if (nextIs(i, Operation::Clean)) {
+                    clean(++i, Letters::Capitals);
                 } else {
                     pipeline.Add(std::make_unique<LetterConverter>(breaks, path));
                 }
                 break;
-            case Operation::Clean:
-                pipeline.Add(std::make_unique<Cleaner>(LineBreak::Lf, breaks, Letters::AsTheyAre, path));
-                break;
+            case Operation::Clean: clean(i, Letters::AsTheyAre); break;
             case Operation::Spaces: pipeline.Add(std::make_unique<SpaceCollapser>(breaks, path)); break;
         }
         breaks = Breaks::AsTheyAre;

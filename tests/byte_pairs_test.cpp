@@ -26,12 +26,14 @@ struct Operation {
     Breaks breaks = Breaks::Fold;
     Byte lineBreak = '\n';  // Clean's, when it does not fold
     Letters letters = Letters::AsTheyAre;
+    bool spacesNext = false;  // (Clean keeping LFs) Spaces follows: the table may leave out spaces that it would
 
     std::string Name() const {
         std::string name = clean ? "clean" : "convert";
         if (breaks == Breaks::Fold) name += ", folding";
         if (clean) name += lineBreak == '\r' ? ", keeping CRs" : ", keeping LFs";
         if (clean && letters == Letters::Capitals) name += ", as capitals";
+        if (spacesNext) name += ", before Spaces";
         return name;
     }
 };
@@ -44,8 +46,24 @@ std::vector<Operation> Operations() {
         all.push_back({true, Breaks::Fold, '\r', letters});  // folding, the walk keeps LFs whatever it is told
         all.push_back({true, Breaks::AsTheyAre, '\r', letters});
         all.push_back({true, Breaks::AsTheyAre, '\n', letters});
+        all.push_back({true, Breaks::Fold, '\n', letters, true});
+        all.push_back({true, Breaks::AsTheyAre, '\n', letters, true});
     }
     return all;
+}
+
+// What Clean's first half wrote, keeping LFs, as it leaves Clean (each LF followed by a space)
+// and then Spaces.
+std::string AfterSpaces(const std::string& mapped) {
+    std::string spread(2 * mapped.size(), '\0'), collapsed(spread.size(), '\0');
+    const auto* p = reinterpret_cast<const Byte*>(mapped.data());
+    auto* const s = reinterpret_cast<Byte*>(spread.data());
+    spread.resize(static_cast<std::size_t>(walk::SpreadBreaks(p, p + mapped.size(), s, '\n', ' ') - s));
+    walk::SpacesState spaces;
+    auto* const c = reinterpret_cast<Byte*>(collapsed.data());
+    collapsed.resize(
+        static_cast<std::size_t>(walk::CollapseSpaces(s, s + spread.size(), c, spaces, Breaks::AsTheyAre) - c));
+    return collapsed;
 }
 
 struct Result {
@@ -74,7 +92,8 @@ Result Operate(const Operation& operation, std::span<const std::string_view> pie
         Byte* o = begin;
         if (operation.clean) {
             if (table)
-                o = pairs::MapBlanks(p, end, o, operation.lineBreak, operation.letters, cleaning, operation.breaks);
+                o = pairs::MapBlanks(p, end, o, operation.lineBreak, operation.letters, cleaning, operation.breaks,
+                                     operation.spacesNext);
             o = walk::MapBlanks(p, end, o, operation.lineBreak, operation.letters, cleaning, operation.breaks);
         } else {
             if (table) o = pairs::Convert(p, end, o, converting, operation.breaks);
@@ -98,7 +117,10 @@ void ExpectSameAsTheWalk(std::span<const std::string_view> pieces, const std::st
         const Result table = Operate(operation, pieces, true, afterLetterAndCr),
                      walked = Operate(operation, pieces, false, afterLetterAndCr);
         const std::string where = what + ", " + operation.Name();
-        ASSERT_EQ(table.text, walked.text) << where;
+        if (operation.spacesNext)
+            ASSERT_EQ(AfterSpaces(table.text), AfterSpaces(walked.text)) << where;
+        else
+            ASSERT_EQ(table.text, walked.text) << where;
         EXPECT_EQ(table.state, walked.state) << where;
     }
 }
@@ -294,6 +316,31 @@ TEST(BytePairs, TakesGreekByItselfAndHandsOnOnlyWhatItMust) {
         const std::uint64_t handed = Operate(operation, std::span(&marked, 1), true).handedToTheWalk;
         EXPECT_GE(handed, 2U) << operation.Name();
         EXPECT_LE(handed, 4U) << operation.Name();  // each mark's block, and the next when the walk ends past it
+    }
+}
+
+// Before Spaces, English leaves a space for each run of words and punctuation, not for each
+// character: the table leaves out every space of an ASCII character after one, so that Spaces has
+// little left to do.
+TEST(BytePairs, BeforeSpacesLeavesOutTheSpacesOfASCII) {
+    std::string text;
+    while (text.size() < 4 * pairs::ShortestText)
+        text += "the word \xE2\x80\x9Cλόγος\xE2\x80\x9D, in Homer.\r\nAttic prose,  \xE1\xBC\x80\xCE\xBD\xCE\xB8\r\n\n";
+    const std::string_view whole = text;
+    for (const Operation& operation : Operations()) {
+        if (!operation.spacesNext) continue;
+        const Result table = Operate(operation, std::span(&whole, 1), true);
+        const Result walked = Operate(operation, std::span(&whole, 1), false);
+        EXPECT_EQ(table.handedToTheWalk, 0U) << operation.Name();
+        EXPECT_EQ(AfterSpaces(table.text), AfterSpaces(walked.text)) << operation.Name();
+        // Of each line's 62 bytes the walk writes 55 to 58, the table 22 to 24: a space for the
+        // opening quotation mark, λόγος (10 bytes, as it is or as capitals), a space for the
+        // closing one and one for the comma after it, a line break, ἀνθ (7 bytes, or 6 as
+        // capitals), a space for the CR after it when it does not fold, a line break and an LF.
+        // The ASCII after a line break goes with its space. (The walk takes the last blocks.)
+        const std::size_t lines = text.size() / 62, perLine = operation.breaks == Breaks::Fold ? 23 : 24;
+        EXPECT_LE(table.text.size(), perLine * lines + 3 * 64) << operation.Name();
+        EXPECT_GE(walked.text.size(), 55 * lines) << operation.Name();
     }
 }
 

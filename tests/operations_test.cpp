@@ -216,6 +216,18 @@ void ExpectAgreesWithTheLiteralWalk(const std::string& text, const loops::Path& 
     ASSERT_EQ(ThroughStage<Cleaner>(text, path, LineBreak::CrLf, Breaks::AsTheyAre, Letters::AsTheyAre, path),
               slow.ReadText())
         << "Clean stage";
+    // velmora-cli's --clean --spaces --crlf (where Clean may leave out spaces that Spaces would),
+    // which reads line breaks of any kind.
+    HoldExactly(slow, areaText);
+    literal::CleanText(slow);
+    literal::CollapseSpaces(slow);
+    ASSERT_EQ(ThroughPipeline(text, path,
+                              [&path](Pipeline& pipeline) {
+                                  constexpr Operation cleanSpaces[] = {Operation::Clean, Operation::Spaces};
+                                  AddOperations(pipeline, cleanSpaces, LineBreak::CrLf, path);
+                              }),
+              slow.ReadText())
+        << "Clean Spaces stages";
 
     HoldExactly(fast, text);
     HoldExactly(slow, text);

@@ -347,6 +347,7 @@ std::string EveryOperationOf(const std::string& text, const loops::Path& path) {
     std::string all = Converted(text, path) + '|' + Cleaned(text, path) + '|' + SpacesCollapsed(text, path);
     for (const std::vector<Operation>& operations :
          {std::vector{Operation::Convert}, std::vector{Operation::Clean}, std::vector{Operation::Spaces},
+          std::vector{Operation::Clean, Operation::Spaces},
           std::vector{Operation::Convert, Operation::Clean, Operation::Spaces}}) {
         all += '|';
         Pipeline pipeline([&all](std::string_view piece) { all += piece; }, path);

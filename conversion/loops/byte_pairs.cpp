@@ -40,10 +40,13 @@ using Table = std::array<std::uint32_t, 1 << 16>;
 
 // What an operation writes for each character that the table takes.
 struct Writes {
-    bool fold;       // line breaks folded: a CR as an LF, the LF of a CR LF dropped
-    bool blanks;     // the first half of Clean: a character other than a letter or `lineBreak` as a space
-    Byte lineBreak;  // (Clean) the line break that stays
-    bool capitals;   // a letter as its capital (Convert, and Clean with Letters::Capitals)
+    bool fold;        // line breaks folded: a CR as an LF, the LF of a CR LF dropped
+    bool blanks;      // the first half of Clean: a character other than a letter or `lineBreak` as a space
+    Byte lineBreak;   // (Clean) the line break that stays
+    bool capitals;    // a letter as its capital (Convert, and Clean with Letters::Capitals)
+    bool spacesNext;  // (Clean, keeping LFs) Spaces follows: the space of an ASCII byte after an
+                      // ASCII byte (which wrote a space, or a line break that Clean follows with
+                      // one) is left out
 };
 
 // What to write at `byte` after `before`.
@@ -53,7 +56,7 @@ std::uint32_t EntryFor(Byte before, Byte byte, const Writes& writes) {
         if (writes.fold && byte == '\r') return Entry(1, '\n');
         if (writes.fold && byte == '\n' && before == '\r') return Entry(0);  // the CR wrote it
         if (!writes.blanks || byte == writes.lineBreak) return Entry(1, byte);
-        return Entry(1, ' ');
+        return writes.spacesNext && before < 0x80 ? Entry(0) : Entry(1, ' ');
     }
     // A lead byte writes nothing: its character is written, or left to the walk, at its last byte.
     if (!IsContinuation(byte)) return Entry(0);
@@ -90,9 +93,10 @@ std::uint32_t EntryFor(Byte before, Byte byte, const Writes& writes) {
 std::unique_ptr<const Table> MakeTable(const Writes& writes) {
     std::unique_ptr<Table> table(new Table);  // (not filled with zeros first)
     for (int byte = 0; byte < 256; ++byte) {
-        // Only what is written at a continuation byte, and at an LF when folding, depends on
-        // the byte before.
-        const bool alike = !IsContinuation(Byte(byte)) && !(writes.fold && byte == '\n');
+        // Only what is written at a continuation byte, at an LF when folding, and at ASCII
+        // before Spaces, depends on the byte before.
+        const bool alike =
+            !IsContinuation(Byte(byte)) && !(writes.fold && byte == '\n') && !(writes.spacesNext && byte < 0x80);
         const std::uint32_t entry = EntryFor(0, Byte(byte), writes);
         for (int before = 0; before < 256; ++before)
             (*table)[Index(Byte(before), Byte(byte))] = alike ? entry : EntryFor(Byte(before), Byte(byte), writes);
@@ -102,12 +106,14 @@ std::unique_ptr<const Table> MakeTable(const Writes& writes) {
 
 // Each table is made the first time it is needed: Convert's two (folding line breaks or not),
 // and the first half of Clean's six (folding, or keeping CRs or LFs; letters as they are or as
-// capitals).
+// capitals) and four more where Spaces follows (keeping LFs, folding or not).
 const Table& TableFor(const Writes& writes) {
-    static std::once_flag made[8];
-    static std::unique_ptr<const Table> tables[8];
+    static std::once_flag made[12];
+    static std::unique_ptr<const Table> tables[12];
     const int breaks = writes.fold ? 0 : writes.lineBreak == '\r' ? 1 : 2;
-    const int which = writes.blanks ? 2 + 2 * breaks + writes.capitals : writes.fold;
+    const int which = !writes.blanks      ? writes.fold
+                      : writes.spacesNext ? 8 + breaks + writes.capitals  // (breaks 0 or 2)
+                                          : 2 + 2 * breaks + writes.capitals;
     std::call_once(made[which], [&] { tables[which] = MakeTable(writes); });
     return *tables[which];
 }
@@ -227,7 +233,7 @@ Byte* Convert(const Byte*& p, const Byte* end, Byte* o, walk::ConvertState& stat
     if (static_cast<std::size_t>(end - p) < ShortestText) return o;
     const bool fold = breaks == Breaks::Fold;
     return Blocks(
-        p, end, o, TableFor({fold, false, 0, true}),
+        p, end, o, TableFor({fold, false, 0, true, false}),
         [&](const Byte* from, const Byte* to, Byte* out) { return walk::Convert(from, to, out, state, breaks); },
         [&](const Byte* at) {
             state.afterLetter = FindLetter(CharacterBefore(at)) != 0;
@@ -236,7 +242,7 @@ Byte* Convert(const Byte*& p, const Byte* end, Byte* o, walk::ConvertState& stat
 }
 
 Byte* MapBlanks(const Byte*& p, const Byte* end, Byte* o, Byte lineBreak, Letters letters, walk::CleanState& state,
-                Breaks breaks) {
+                Breaks breaks, bool spacesNext) {
     if (static_cast<std::size_t>(end - p) < ShortestText) return o;
     const bool fold = breaks == Breaks::Fold;
     if (fold) lineBreak = '\n';                            // as the walk takes it
@@ -246,7 +252,7 @@ Byte* MapBlanks(const Byte*& p, const Byte* end, Byte* o, Byte lineBreak, Letter
     // follows with a space of its own, at Blank.
     const walk::Before afterBreak = lineBreak == '\r' ? walk::Before::Nothing : walk::Before::Blank;
     return Blocks(
-        p, end, o, TableFor({fold, true, lineBreak, capitals}),
+        p, end, o, TableFor({fold, true, lineBreak, capitals, spacesNext && lineBreak == '\n'}),
         [&](const Byte* from, const Byte* to, Byte* out) {
             return walk::MapBlanks(from, to, out, lineBreak, letters, state, breaks);
         },

@@ -27,9 +27,13 @@ inline constexpr std::size_t ShortestText = 16 * 1024;
 // more than the piece. Does nothing on a text shorter than ShortestText.
 Byte* Convert(const Byte*& p, const Byte* end, Byte* o, walk::ConvertState& state, Breaks breaks);
 
-// The first half of Clean, as walk::MapBlanks, in the same way.
+// The first half of Clean, as walk::MapBlanks, in the same way. With `spacesNext` (the text goes
+// on to Spaces), keeping LFs, it leaves out the space of an ASCII character after an ASCII
+// character: what that one wrote ends in a space (or is a line break, which Clean follows with
+// one), so Spaces would take this space out anyway. English then leaves one space for each run
+// of words, not one for each of their letters.
 Byte* MapBlanks(const Byte*& p, const Byte* end, Byte* o, Byte lineBreak, Letters letters, walk::CleanState& state,
-                Breaks breaks);
+                Breaks breaks, bool spacesNext = false);
 
 // How many blocks this thread has handed to the walk so far (the benchmark and the tests show
 // that the table takes the texts it should).

@@ -39,8 +39,8 @@ using walk::SpacesState;
 [[maybe_unused]] constexpr const Byte* TwoByte = letters_detail::TheByteTables.twoByte.data();
 [[maybe_unused]] constexpr const Byte* ThreeByte = letters_detail::TheByteTables.threeByte.data();
 
-constexpr Path WalksAlone = {"walks",     walk::Convert, walk::MapBlanks, walk::CollapseSpaces, walk::SpreadBreaks,
-                             walk::IsUtf8};
+constexpr Path WalksAlone = {
+    "walks", walk::Convert, walk::MapBlanks, walk::MapBlanks, walk::CollapseSpaces, walk::SpreadBreaks, walk::IsUtf8};
 
 // The byte-pair tables as far as they go, then the walks.
 constexpr Path Plain = {
@@ -51,6 +51,10 @@ constexpr Path Plain = {
     },
     [](const Byte* p, const Byte* end, Byte* o, Byte lineBreak, Letters letters, CleanState& state, Breaks breaks) {
         o = pairs::MapBlanks(p, end, o, lineBreak, letters, state, breaks);
+        return walk::MapBlanks(p, end, o, lineBreak, letters, state, breaks);
+    },
+    [](const Byte* p, const Byte* end, Byte* o, Byte lineBreak, Letters letters, CleanState& state, Breaks breaks) {
+        o = pairs::MapBlanks(p, end, o, lineBreak, letters, state, breaks, true);
         return walk::MapBlanks(p, end, o, lineBreak, letters, state, breaks);
     },
     walk::CollapseSpaces,
@@ -110,12 +114,17 @@ bool HasAvx512() {
 constexpr Path Avx2Path = {"avx2",
                            Avx2::Convert,
                            Avx2::MapBlanks,
+                           Avx2::MapBlanks,
                            Avx2::CollapseSpaces,
                            walk::SpreadBreaks,
                            IsUtf8Checked<simd::CheckUtf8Avx2, 32>};
-constexpr Path Avx512Path = {"avx512",           Avx512::Convert,
-                             Avx512::MapBlanks,  Avx512::CollapseSpaces,
-                             SpreadBreaksAvx512, IsUtf8Checked<simd::CheckUtf8Avx512, 64>};
+constexpr Path Avx512Path = {"avx512",
+                             Avx512::Convert,
+                             Avx512::MapBlanks,
+                             Avx512::MapBlanks,
+                             Avx512::CollapseSpaces,
+                             SpreadBreaksAvx512,
+                             IsUtf8Checked<simd::CheckUtf8Avx512, 64>};
 
 #endif
 
@@ -123,8 +132,8 @@ constexpr Path Avx512Path = {"avx512",           Avx512::Convert,
 
 using Neon = Kernels<simd::ConvertNeon, simd::MapBlanksNeon, simd::CollapseSpacesNeon>;
 
-constexpr Path NeonPath = {"neon",      Neon::Convert, Neon::MapBlanks, Neon::CollapseSpaces, walk::SpreadBreaks,
-                           walk::IsUtf8};
+constexpr Path NeonPath = {
+    "neon", Neon::Convert, Neon::MapBlanks, Neon::MapBlanks, Neon::CollapseSpaces, walk::SpreadBreaks, walk::IsUtf8};
 
 #endif
 

@@ -36,6 +36,12 @@ struct Path {
     Byte* (*convert)(const Byte* p, const Byte* end, Byte* o, walk::ConvertState& state, Breaks breaks);
     Byte* (*mapBlanks)(const Byte* p, const Byte* end, Byte* o, Byte lineBreak, Letters letters,
                        walk::CleanState& state, Breaks breaks);
+    // mapBlanks where the text goes on to Spaces next, with LF line breaks (each of which Clean
+    // follows with a space): it may leave out a space that would follow a space, as Spaces
+    // would. (The plain path does, where it can tell from the byte before; the others are
+    // mapBlanks.)
+    Byte* (*mapBlanksBeforeSpaces)(const Byte* p, const Byte* end, Byte* o, Byte lineBreak, Letters letters,
+                                   walk::CleanState& state, Breaks breaks);
     Byte* (*collapseSpaces)(const Byte* p, const Byte* end, Byte* o, walk::SpacesState& state, Breaks breaks);
     Byte* (*spreadBreaks)(const Byte* p, const Byte* end, Byte* o, Byte lineBreak, Byte after);
     bool (*isUtf8)(const Byte* p, const Byte* end);

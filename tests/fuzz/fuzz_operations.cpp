@@ -106,10 +106,26 @@ std::string Streamed(std::string_view raw, unsigned seed, std::optional<std::uin
     return result;
 }
 
-// Convert (`lineBreak` 0) or the first half of Clean (keeping `lineBreak`; capitals or not) of
-// `text`, by the plain path's table and then the walk, or by the walk alone; with the walk's
-// state at the end.
-std::string ByWalks(std::string_view text, velmora::Breaks breaks, char lineBreak, bool capitals, bool table) {
+// What the first half of Clean wrote, keeping LFs, as Clean leaves it (each LF followed by a
+// space) and then Spaces.
+std::string AfterSpaces(const std::string& mapped) {
+    using velmora::walk::Byte;
+    std::string spread(2 * mapped.size(), '\0'), collapsed(spread.size(), '\0');
+    const auto* p = reinterpret_cast<const Byte*>(mapped.data());
+    auto* const s = reinterpret_cast<Byte*>(spread.data());
+    spread.resize(static_cast<std::size_t>(velmora::walk::SpreadBreaks(p, p + mapped.size(), s, '\n', ' ') - s));
+    velmora::walk::SpacesState spaces;
+    auto* const c = reinterpret_cast<Byte*>(collapsed.data());
+    collapsed.resize(static_cast<std::size_t>(
+        velmora::walk::CollapseSpaces(s, s + spread.size(), c, spaces, velmora::Breaks::AsTheyAre) - c));
+    return collapsed;
+}
+
+// Convert (`lineBreak` 0) or the first half of Clean (keeping `lineBreak`; capitals or not;
+// before Spaces or not) of `text`, by the plain path's table and then the walk, or by the walk
+// alone; with the walk's state at the end.
+std::string ByWalks(std::string_view text, velmora::Breaks breaks, char lineBreak, bool capitals, bool table,
+                    bool spacesNext = false) {
     using velmora::walk::Byte;
     std::string out(text.size() + 4, '\0');  // the room the tables ask for: the sanitizer sees past it
     const auto* p = reinterpret_cast<const Byte*>(text.data());
@@ -125,12 +141,12 @@ std::string ByWalks(std::string_view text, velmora::Breaks breaks, char lineBrea
     } else {
         const auto letters = capitals ? velmora::Letters::Capitals : velmora::Letters::AsTheyAre;
         velmora::walk::CleanState cleaning;
-        if (table) o = velmora::pairs::MapBlanks(p, end, o, Byte(lineBreak), letters, cleaning, breaks);
+        if (table) o = velmora::pairs::MapBlanks(p, end, o, Byte(lineBreak), letters, cleaning, breaks, spacesNext);
         o = velmora::walk::MapBlanks(p, end, o, Byte(lineBreak), letters, cleaning, breaks);
         state = {char(cleaning.before), char(cleaning.afterCr), char(cleaning.illFormed)};
     }
     out.resize(static_cast<std::size_t>(o - begin));
-    return out + state;
+    return (spacesNext ? AfterSpaces(out) : out) + state;
 }
 
 }  // namespace
@@ -155,6 +171,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             Require(ByWalks(longer, breaks, lineBreak, capitals, true) ==
                         ByWalks(longer, breaks, lineBreak, capitals, false),
                     "the table gives what the walk gives, and leaves its state");
+            if (lineBreak == '\n')
+                Require(ByWalks(longer, breaks, lineBreak, capitals, true, true) ==
+                            ByWalks(longer, breaks, lineBreak, capitals, false, true),
+                        "before Spaces, the table gives what the walk gives after Spaces");
         }
     }
     const std::string valid = velmora::ToValidUtf8(raw);
