@@ -359,6 +359,57 @@ TEST_P(LongTexts, PunctuationAtEveryPlaceOfABlock) {
         ExpectAgreesWithTheLiteralWalk(std::string(shift, 'x') + text, Path());
 }
 
+// Clean's first half before Spaces (keeping LFs, as velmora-cli's Clean does) leaves out no space
+// but one that Spaces would take out, at every place of a block: after Clean's last step and
+// Spaces, what it writes is what the walks write. The plain path leaves out the spaces of ASCII
+// after ASCII, most of what English leaves. (The vector paths need not: their Spaces costs next
+// to nothing, and Clean's last step goes faster through blocks with few line breaks.)
+TEST_P(LongTexts, CleanBeforeSpacesLeavesOutOnlyWhatSpacesWould) {
+    auto afterSpaces = [](const std::string& mapped) {
+        std::string spread(2 * mapped.size() + loops::Slack, '\0'), collapsed(spread.size(), '\0');
+        const auto* p = reinterpret_cast<const walk::Byte*>(mapped.data());
+        auto* const s = reinterpret_cast<walk::Byte*>(spread.data());
+        spread.resize(static_cast<std::size_t>(walk::SpreadBreaks(p, p + mapped.size(), s, '\n', ' ') - s));
+        walk::SpacesState spaces;
+        auto* const c = reinterpret_cast<walk::Byte*>(collapsed.data());
+        collapsed.resize(
+            static_cast<std::size_t>(walk::CollapseSpaces(s, s + spread.size(), c, spaces, Breaks::AsTheyAre) - c));
+        return collapsed;
+    };
+    auto map = [](const loops::Path& path, bool beforeSpaces, const std::string& text, Letters letters, Breaks breaks) {
+        std::string out(text.size() + loops::Slack, '\0');
+        const auto* p = reinterpret_cast<const walk::Byte*>(text.data());
+        auto* const o = reinterpret_cast<walk::Byte*>(out.data());
+        walk::CleanState state;
+        const auto operation = beforeSpaces ? path.mapBlanksBeforeSpaces : path.mapBlanks;
+        out.resize(static_cast<std::size_t>(operation(p, p + text.size(), o, '\n', letters, state, breaks) - o));
+        return out;
+    };
+    std::mt19937 random(1216);
+    const std::string_view words[] = {"the ", "word", ", ", "λόγος", "ἀνθρώπων ", "\u201C", "\u201D", "\n",
+                                      "\r\n", "\r",   "  ", "ab",    "ᾧ",         "\u2019", ". "};
+    std::string text;
+    while (text.size() < 20000) {
+        text += words[random() % std::size(words)];
+        if (random() % 200 == 0) text += "\u0301";  // (a block the plain path leaves to the walk)
+    }
+    for (std::size_t shift = 0; shift < 64 && !HasFatalFailure(); ++shift) {
+        const std::string shifted = std::string(shift, 'x') + text;
+        for (const Letters letters : {Letters::AsTheyAre, Letters::Capitals}) {
+            for (const Breaks breaks : {Breaks::Fold, Breaks::AsTheyAre}) {
+                const std::string all = map(Path(), false, shifted, letters, breaks);
+                const std::string fewer = map(Path(), true, shifted, letters, breaks);
+                ASSERT_EQ(all, map(loops::Walks(), false, shifted, letters, breaks)) << "shifted by " << shift;
+                ASSERT_EQ(afterSpaces(fewer), afterSpaces(all)) << "shifted by " << shift;
+                // (Of the ASCII of the words, about 4 bytes in 10 are spaces after ASCII.)
+                if (Path().name == "plain") {
+                    ASSERT_LT(fewer.size(), all.size() * 8 / 10) << "shifted by " << shift;
+                }
+            }
+        }
+    }
+}
+
 INSTANTIATE_ON_EVERY_PATH(LongTexts);
 
 // Greek as it often comes: accents written apart from their letters (decomposed, as from
