@@ -57,6 +57,28 @@ if [[ " ${targets[*]} " == *" windows "* && ! -f $WINEPREFIX/system.reg ]]; then
   wineserver -w
 fi
 
+# The core's tests of `target` (built in `build`), split into $jobs shards that run at once,
+# each in an emulator of its own (one emulator runs on one core); each shard's failures shown.
+core_tests() {
+  local target=$1 build=$2 shard result=0 pids=() command
+  read -r -a command <<< "$(runner "$target") ./conversion_tests$([ "$target" = windows ] && echo .exe)"
+  for ((shard = 0; shard < jobs; ++shard)); do
+    (cd "$build/tests" && GTEST_TOTAL_SHARDS=$jobs GTEST_SHARD_INDEX=$shard "${command[@]}" --gtest_brief=1) \
+      > "build-cross/$target-tests-$shard.log" 2>&1 &
+    pids+=($!)
+  done
+  for ((shard = 0; shard < jobs; ++shard)); do
+    if wait "${pids[shard]}"; then
+      echo "shard $shard: $(grep -E '^\[  PASSED  \]' "build-cross/$target-tests-$shard.log" || echo "no summary")"
+    else
+      cat "build-cross/$target-tests-$shard.log"
+      echo "shard $shard of the core's tests on $target failed"
+      result=1
+    fi
+  done
+  return $result
+}
+
 status=0
 for target in "${targets[@]}"; do
   start=$SECONDS
@@ -81,8 +103,8 @@ for target in "${targets[@]}"; do
     fi
   fi
 
-  echo "== $target: the core's tests under $(runner "$target" | cut -d' ' -f1)"
-  ctest --test-dir "$build" -R conversion_tests --output-on-failure || status=1
+  echo "== $target: the core's tests under $(runner "$target" | cut -d' ' -f1), in $jobs shards at once"
+  core_tests "$target" "$build" || status=1
 
   echo "== $target: velmora-cli's tests"
   VELMORA_CLI=$(cli "$target") VELMORA_CLI_RUNNER=$(runner "$target") "$native/tests/cli_tests" --gtest_brief=1 || status=1
