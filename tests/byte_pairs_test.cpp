@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "conversion/loops/walks.h"
+#include "tests/after_spaces.h"
 #include "tests/random_text.h"
 
 namespace velmora {
@@ -50,20 +51,6 @@ std::vector<Operation> Operations() {
         all.push_back({true, Breaks::AsTheyAre, '\n', letters, true});
     }
     return all;
-}
-
-// What Clean's first half wrote, keeping LFs, as it leaves Clean (each LF followed by a space)
-// and then Spaces.
-std::string AfterSpaces(const std::string& mapped) {
-    std::string spread(2 * mapped.size(), '\0'), collapsed(spread.size(), '\0');
-    const auto* p = reinterpret_cast<const Byte*>(mapped.data());
-    auto* const s = reinterpret_cast<Byte*>(spread.data());
-    spread.resize(static_cast<std::size_t>(walk::SpreadBreaks(p, p + mapped.size(), s, '\n', ' ') - s));
-    walk::SpacesState spaces;
-    auto* const c = reinterpret_cast<Byte*>(collapsed.data());
-    collapsed.resize(
-        static_cast<std::size_t>(walk::CollapseSpaces(s, s + spread.size(), c, spaces, Breaks::AsTheyAre) - c));
-    return collapsed;
 }
 
 struct Result {
@@ -118,7 +105,7 @@ void ExpectSameAsTheWalk(std::span<const std::string_view> pieces, const std::st
                      walked = Operate(operation, pieces, false, afterLetterAndCr);
         const std::string where = what + ", " + operation.Name();
         if (operation.spacesNext)
-            ASSERT_EQ(AfterSpaces(table.text), AfterSpaces(walked.text)) << where;
+            ASSERT_EQ(testing_texts::AfterSpaces(table.text), testing_texts::AfterSpaces(walked.text)) << where;
         else
             ASSERT_EQ(table.text, walked.text) << where;
         EXPECT_EQ(table.state, walked.state) << where;
@@ -332,7 +319,7 @@ TEST(BytePairs, BeforeSpacesLeavesOutTheSpacesOfASCII) {
         const Result table = Operate(operation, std::span(&whole, 1), true);
         const Result walked = Operate(operation, std::span(&whole, 1), false);
         EXPECT_EQ(table.handedToTheWalk, 0U) << operation.Name();
-        EXPECT_EQ(AfterSpaces(table.text), AfterSpaces(walked.text)) << operation.Name();
+        EXPECT_EQ(testing_texts::AfterSpaces(table.text), testing_texts::AfterSpaces(walked.text)) << operation.Name();
         // Of each line's 62 bytes the walk writes 55 to 58, the table 22 to 24: a space for the
         // opening quotation mark, λόγος (10 bytes, as it is or as capitals), a space for the
         // closing one and one for the comma after it, a line break, ἀνθ (7 bytes, or 6 as

@@ -10,6 +10,7 @@
 #include "conversion/memory_text_area.h"
 #include "conversion/text_operations.h"
 #include "conversion/text_stages.h"
+#include "tests/after_spaces.h"
 #include "tests/cpu_paths.h"
 #include "tests/literal_operations.h"
 #include "tests/random_text.h"
@@ -365,17 +366,6 @@ TEST_P(LongTexts, PunctuationAtEveryPlaceOfABlock) {
 // after ASCII, most of what English leaves. (The vector paths need not: their Spaces costs next
 // to nothing, and Clean's last step goes faster through blocks with few line breaks.)
 TEST_P(LongTexts, CleanBeforeSpacesLeavesOutOnlyWhatSpacesWould) {
-    auto afterSpaces = [](const std::string& mapped) {
-        std::string spread(2 * mapped.size() + loops::Slack, '\0'), collapsed(spread.size(), '\0');
-        const auto* p = reinterpret_cast<const walk::Byte*>(mapped.data());
-        auto* const s = reinterpret_cast<walk::Byte*>(spread.data());
-        spread.resize(static_cast<std::size_t>(walk::SpreadBreaks(p, p + mapped.size(), s, '\n', ' ') - s));
-        walk::SpacesState spaces;
-        auto* const c = reinterpret_cast<walk::Byte*>(collapsed.data());
-        collapsed.resize(
-            static_cast<std::size_t>(walk::CollapseSpaces(s, s + spread.size(), c, spaces, Breaks::AsTheyAre) - c));
-        return collapsed;
-    };
     auto map = [](const loops::Path& path, bool beforeSpaces, const std::string& text, Letters letters, Breaks breaks) {
         std::string out(text.size() + loops::Slack, '\0');
         const auto* p = reinterpret_cast<const walk::Byte*>(text.data());
@@ -400,7 +390,7 @@ TEST_P(LongTexts, CleanBeforeSpacesLeavesOutOnlyWhatSpacesWould) {
                 const std::string all = map(Path(), false, shifted, letters, breaks);
                 const std::string fewer = map(Path(), true, shifted, letters, breaks);
                 ASSERT_EQ(all, map(loops::Walks(), false, shifted, letters, breaks)) << "shifted by " << shift;
-                ASSERT_EQ(afterSpaces(fewer), afterSpaces(all)) << "shifted by " << shift;
+                ASSERT_EQ(testing_texts::AfterSpaces(fewer), testing_texts::AfterSpaces(all)) << "shifted by " << shift;
                 // (Of the ASCII of the words, about 4 bytes in 10 are spaces after ASCII.)
                 if (Path().name == "plain") {
                     ASSERT_LT(fewer.size(), all.size() * 8 / 10) << "shifted by " << shift;

@@ -28,6 +28,7 @@
 #include "conversion/text_stages.h"
 #include "conversion/utf8.h"
 #include "conversion/utf8_reader.h"
+#include "tests/after_spaces.h"
 #include "tests/unicode_attaching.h"
 
 namespace {
@@ -106,21 +107,6 @@ std::string Streamed(std::string_view raw, unsigned seed, std::optional<std::uin
     return result;
 }
 
-// What the first half of Clean wrote, keeping LFs, as Clean leaves it (each LF followed by a
-// space) and then Spaces.
-std::string AfterSpaces(const std::string& mapped) {
-    using velmora::walk::Byte;
-    std::string spread(2 * mapped.size(), '\0'), collapsed(spread.size(), '\0');
-    const auto* p = reinterpret_cast<const Byte*>(mapped.data());
-    auto* const s = reinterpret_cast<Byte*>(spread.data());
-    spread.resize(static_cast<std::size_t>(velmora::walk::SpreadBreaks(p, p + mapped.size(), s, '\n', ' ') - s));
-    velmora::walk::SpacesState spaces;
-    auto* const c = reinterpret_cast<Byte*>(collapsed.data());
-    collapsed.resize(static_cast<std::size_t>(
-        velmora::walk::CollapseSpaces(s, s + spread.size(), c, spaces, velmora::Breaks::AsTheyAre) - c));
-    return collapsed;
-}
-
 // Convert (`lineBreak` 0) or the first half of Clean (keeping `lineBreak`; capitals or not;
 // before Spaces or not) of `text`, by the plain path's table and then the walk, or by the walk
 // alone; with the walk's state at the end.
@@ -146,7 +132,7 @@ std::string ByWalks(std::string_view text, velmora::Breaks breaks, char lineBrea
         state = {char(cleaning.before), char(cleaning.afterCr), char(cleaning.illFormed)};
     }
     out.resize(static_cast<std::size_t>(o - begin));
-    return (spacesNext ? AfterSpaces(out) : out) + state;
+    return (spacesNext ? velmora::testing_texts::AfterSpaces(out) : out) + state;
 }
 
 }  // namespace
