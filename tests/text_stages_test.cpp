@@ -77,6 +77,18 @@ std::vector<Named> Pipelines(const loops::Path& path = loops::ChosenPath()) {
              constexpr Operation operations[] = {Operation::Convert, Operation::Clean, Operation::Spaces};
              AddOperations(pipeline, operations, LineBreak::CrLf, *on);
          }},
+        {"what velmora-cli does with --clean --spaces",
+         [on](Pipeline& pipeline) {
+             constexpr Operation operations[] = {Operation::Clean, Operation::Spaces};
+             AddOperations(pipeline, operations, LineBreak::Lf, *on);
+         }},
+        {"clean before spaces, keeping few blanks in memory",
+         [on, spaces](Pipeline& pipeline) {
+             auto cleaner = std::make_unique<Cleaner>(LineBreak::Lf, Breaks::AsTheyAre, Letters::AsTheyAre, *on, 3);
+             cleaner->SpacesFollow();
+             pipeline.Add(std::move(cleaner));
+             pipeline.Add(spaces());
+         }},
         {"clean before convert", of({normalizeLf, cleanLf, convert, spaces})},
         {"clean keeping few blanks in memory",
          of({normalizeLf,
