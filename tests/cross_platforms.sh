@@ -79,6 +79,25 @@ core_tests() {
   return $result
 }
 
+# The host's tests of velmora-cli against `target`'s velmora-cli. An emulator that stumbles
+# fails a test once (Wine has been seen to crash a thread of its own, with the program's output
+# right): the tests that failed run once more, the stumble is shown, and only a failure that
+# stays counts.
+cli_tests() {
+  local target=$1 log=build-cross/$1-cli-tests.log failed
+  local -x VELMORA_CLI VELMORA_CLI_RUNNER
+  VELMORA_CLI=$(cli "$target") VELMORA_CLI_RUNNER=$(runner "$target")
+  if "$native/tests/cli_tests" --gtest_brief=1 > "$log" 2>&1; then
+    cat "$log"
+    return 0
+  fi
+  cat "$log"
+  failed=$(grep -E '^\[  FAILED  \] [A-Za-z0-9_]+\.[A-Za-z0-9_]+ \(' "$log" | awk '{ print $4 }' | sort -u | paste -sd: -)
+  [ -n "$failed" ] || return 1
+  echo "-- $target: velmora-cli's tests that failed, once more: $failed"
+  "$native/tests/cli_tests" --gtest_brief=1 --gtest_filter="$failed"
+}
+
 status=0
 for target in "${targets[@]}"; do
   start=$SECONDS
@@ -107,7 +126,7 @@ for target in "${targets[@]}"; do
   core_tests "$target" "$build" || status=1
 
   echo "== $target: velmora-cli's tests"
-  VELMORA_CLI=$(cli "$target") VELMORA_CLI_RUNNER=$(runner "$target") "$native/tests/cli_tests" --gtest_brief=1 || status=1
+  cli_tests "$target" || status=1
   echo "-- $target: $((SECONDS - start)) s"
 done
 
