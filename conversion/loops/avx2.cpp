@@ -265,6 +265,16 @@ constexpr bool CapitalsHaveBit7() {
 }
 static_assert(CapitalsHaveBit7());
 
+// The rows of E2 that the blocks take whole without looking them up (LookAt): no character of
+// them needs the walk.
+constexpr bool PunctuationRowsAreTakenWhole() {
+    for (int second = 0x80; second <= 0xBF; ++second) {
+        if ((second & 0xC7) == 0x80 && rows::ForTheWalk(0xE2, static_cast<Byte>(second))) return false;
+    }
+    return true;
+}
+static_assert(PunctuationRowsAreTakenWhole());
+
 // Compressing's places, for the second eight bytes of sixteen.
 constexpr CompressTable BuildCompressHighTable() {
     CompressTable table = Compressing;
@@ -416,6 +426,19 @@ struct Isa {
         });
         const V letter3 = Each(candidate3, capital3,
                                [](__m256i candidate, __m256i capital) { return _mm256_and_si256(capital, candidate); });
+        // Those, and the last byte of each character of the rows of punctuation that editions
+        // print most (E2 80: dashes, quotation marks, the apostrophe, the dagger, the ellipsis;
+        // E2 B8: the signs of the apparatus), with six more rows of the same bit pattern (E2
+        // 88, 90, 98, A0, A8, B0), none of them for the walk: the block takes these characters
+        // whole without looking their rows up, and so most blocks of an edition have no more
+        // than one lead byte to look up, which needs no branch (below). (Before a byte that is
+        // no continuation byte, such an E2 is no UTF-8, which NotUtf8 finds.)
+        const V takenWhole = Each(prev2, prev1, candidate3, [](__m256i lead, __m256i middle, __m256i letter) {
+            const __m256i punctuation =
+                _mm256_and_si256(_mm256_cmpeq_epi8(lead, Bytes(0xE2)),
+                                 _mm256_cmpeq_epi8(_mm256_and_si256(middle, Bytes(0xC7)), Bytes(0x80)));
+            return _mm256_or_si256(letter, punctuation);
+        });
         // A three-byte candidate can be a two-byte one too (after E1 CE or E1 CF, not UTF-8): the
         // three-byte letter comes first.
         k.capitalV = Each(letter2, letter3, [](__m256i x, __m256i y) { return _mm256_blendv_epi8(x, y, y); });
@@ -444,10 +467,11 @@ struct Isa {
         const Mask high = ToMask(Each(in, [](__m256i x) { return _mm256_cmpgt_epi8(x, Bytes(0xD1)); })) & nonAscii;
         k.threeLeads = high;
         // (A lead at byte 63 leads a character cut short, which the block does not take.)
-        const Mask others = high & ~(ToMask(candidate3) >> 2) & ~(Mask{1} << 63);
-        // One of them looked up by itself (block_masks.h), without a branch; two or more (in one
-        // block of six of the benchmark's edition), by the classes below. (Two looked up by themselves cost
-        // more instructions on every block than the branch they save.)
+        const Mask others = high & ~(ToMask(takenWhole) >> 2) & ~(Mask{1} << 63);
+        // One of them looked up by itself (block_masks.h), without a branch; two or more, by the
+        // classes below. (With the rows of punctuation taken whole, two or more are seldom in an
+        // edition: in one block of six before. The classes on every block, or two looked up by
+        // themselves, cost more on every block than the branch does.)
         k.hard = LeadsForTheWalk(p, others);
         if (others & (others - 1)) {
             const Mask three = ToMask(
