@@ -29,9 +29,9 @@ inline constexpr std::string_view EditionCharacters[] = {
 // marks of E1 rows whose second byte has the bit pattern of the rows of punctuation that the
 // AVX2 blocks take whole after E2 (E1 80, A0, A8, B0).
 inline constexpr std::string_view OtherThreeByte[] = {
-    "\u20D0", "\u20C0", "\u2126", "\u2CEF", "\u2DE0", "\u302A", "\u3099", "\uA66F", "\uFE20", "\uFB1E",
-    "\u0800", "\u1D00", "\u1DBF", "\u3000", "\uA000", "\u2F00", "\u2FFF", "\uFF01", "\uFFFD", "\uFFFF",
-    "\u102B", "\u180B", "\u1A17", "\u1C24",
+    "\u20D0", "\u20C0", "\u2126", "\u2CEF", "\u2DE0", "\u302A", "\u3099", "\uA66F",
+    "\uFE20", "\uFB1E", "\u0800", "\u1D00", "\u1DBF", "\u3000", "\uA000", "\u2F00",
+    "\u2FFF", "\uFF01", "\uFFFD", "\uFFFF", "\u102B", "\u180B", "\u1A17", "\u1C24",
 };
 
 inline std::string RandomText(std::mt19937& random, int maxPieces = 24) {
