@@ -27,7 +27,7 @@ struct Operation {
     Breaks breaks = Breaks::Fold;
     Byte lineBreak = '\n';  // Clean's, when it does not fold
     Letters letters = Letters::AsTheyAre;
-    bool spacesNext = false;  // (Clean keeping LFs) Spaces follows: the table may leave out spaces that it would
+    bool spacesNext = false;  // (Clean keeping LFs) Spaces follows: the table may leave out spaces that Spaces would
 
     std::string Name() const {
         std::string name = clean ? "clean" : "convert";
