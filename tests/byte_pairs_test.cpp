@@ -226,15 +226,17 @@ const std::string_view Fragments[] = {
 
 // Each fragment, and each of the three-byte characters of the tests' texts (random_text.h), at
 // every place of a block of 64 bytes (a pad of ASCII before the text moves it), at the text's
-// start and at its end, and two of them close together.
-TEST(BytePairs, EveryFragmentAtEveryPlaceOfABlock) {
+// start and at its end, and two of them close together. In four parts, every fourth fragment
+// each, which the test runner can run at once (under the sanitizers, the whole takes 90 s).
+class EveryFragment : public testing::TestWithParam<int> {};
+
+TEST_P(EveryFragment, AtEveryPlaceOfABlock) {
     // (Greek twice: as long as the table needs.)
     const std::string greek = Greek(pairs::ShortestText / 2), ascii(pairs::ShortestText, 'x');
-    std::vector<std::string_view> fragments(std::begin(Fragments), std::end(Fragments));
-    fragments.insert(fragments.end(), std::begin(testing_texts::EditionCharacters),
-                     std::end(testing_texts::EditionCharacters));
-    fragments.insert(fragments.end(), std::begin(testing_texts::OtherThreeByte),
-                     std::end(testing_texts::OtherThreeByte));
+    std::vector<std::string_view> all(std::begin(Fragments), std::end(Fragments)), fragments;
+    all.insert(all.end(), std::begin(testing_texts::EditionCharacters), std::end(testing_texts::EditionCharacters));
+    all.insert(all.end(), std::begin(testing_texts::OtherThreeByte), std::end(testing_texts::OtherThreeByte));
+    for (std::size_t i = static_cast<std::size_t>(GetParam()); i < all.size(); i += 4) fragments.push_back(all[i]);
     for (const std::string_view fragment : fragments) {
         const std::string what = testing::PrintToString(std::string(fragment));
         for (std::size_t shift = 0; shift < 68; ++shift) {
@@ -248,6 +250,8 @@ TEST(BytePairs, EveryFragmentAtEveryPlaceOfABlock) {
         ASSERT_NO_FATAL_FAILURE(ExpectSameAsTheWalk(Join({greek, greek, fragment}), what + " last"));
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(BytePairs, EveryFragment, testing::Range(0, 4));
 
 // Long random texts, given in pieces cut between characters, the walk's state carried on.
 TEST(BytePairs, RandomTextsInPieces) {
