@@ -102,7 +102,7 @@ Byte* ConvertBlocks(const Byte*& from, const Byte* end, Byte* o, const typename 
         }
         // (Letters are no CRs. Mixed text has CRs in about every other block, and a branch on
         // whether a block has one would go wrong that often.)
-        if (Folding) out = Isa::WhereEqual(in, c.cr, c.lf, out);
+        if (Folding) out = Isa::WhereEqual(out, c.cr, c.lf, out);
         o = Isa::Write(out, keep, o);
         after = Bit(ends | dropped, taken - 1);
         if (Folding) afterCr = Bit(f.cr, taken - 1);
