@@ -360,8 +360,7 @@ struct Isa {
         k.continuation = ToMask(Each(in, [](__m256i x) { return _mm256_cmpgt_epi8(Bytes(-64), x); }));
         const Mask nonAscii = ToMask(in);
         k.leads = nonAscii & ~k.continuation;
-        k.overlong = ToMask(
-            Each(in, [](__m256i x) { return _mm256_cmpeq_epi8(_mm256_and_si256(x, Bytes(0xFE)), Bytes(0xC0)); }));
+        k.overlong = 0;                  // (C0 and C1 are among the leads for the walk below)
         const Mask notFirst = ~Mask{1};  // letters begun in the block before: none
         // After a CE or a CF: the last byte of a two-byte letter, if it is one.
         const V candidate2 =
@@ -439,11 +438,11 @@ struct Isa {
                                  _mm256_cmpeq_epi8(_mm256_and_si256(middle, Bytes(0xC7)), Bytes(0x80)));
             return _mm256_or_si256(letter, punctuation);
         });
-        // A three-byte candidate can be a two-byte one too (after E1 CE or E1 CF, not UTF-8): the
-        // three-byte letter comes first.
-        k.capitalV = Each(letter2, letter3, [](__m256i x, __m256i y) { return _mm256_blendv_epi8(x, y, y); });
+        // A byte is the last of a two-byte letter or of a three-byte one, not both: where it
+        // could be both (after E1 CE or E1 CF), the text is no UTF-8, which NotUtf8 finds, and
+        // then nothing made from the block is used.
+        k.capitalV = Each(letter2, letter3, [](__m256i x, __m256i y) { return _mm256_or_si256(x, y); });
         k.shuffled = ToMask(k.capitalV);
-        k.found3 = ToMask(letter3);
 
         // U+0300 … U+036F: CC 80 … CC BF and CD 80 … CD AF; looked at closely only where there
         // is a CC or a CD.
@@ -463,9 +462,19 @@ struct Isa {
         // the rows of three_byte_rows.h, are taken whole; any other lead byte needs the
         // walk. Most blocks have no lead above D1 but those of the characters of E1 BC … E1 BF,
         // and need no more compares.
-        // (D2 and up: the bytes from D2 as signed bytes, -46 … -1, among those from 80.)
-        const Mask high = ToMask(Each(in, [](__m256i x) { return _mm256_cmpgt_epi8(x, Bytes(0xD1)); })) & nonAscii;
+        // (D2 and up: the bytes from D2 as signed bytes, -46 … -1, among those from 80. With
+        // them C0 and C1, which no UTF-8 has: the walk finds them.)
+        const Mask high =
+            ToMask(Each(in,
+                        [](__m256i x) {
+                            return _mm256_or_si256(_mm256_cmpgt_epi8(x, Bytes(0xD1)),
+                                                   _mm256_cmpeq_epi8(_mm256_and_si256(x, Bytes(0xFE)), Bytes(0xC0)));
+                        })) &
+            nonAscii;
         k.threeLeads = high;
+        // The last bytes of letters two after a lead byte from D2 up: in UTF-8, of the
+        // three-byte ones.
+        k.found3 = k.shuffled & (high << 2);
         // (A lead at byte 63 leads a character cut short, which the block does not take.)
         const Mask others = high & ~(ToMask(takenWhole) >> 2) & ~(Mask{1} << 63);
         // One of them looked up by itself (block_masks.h), without a branch; two or more, by the

@@ -54,7 +54,8 @@ constexpr bool ForTheWalk(Byte lead, Byte second) { return (TheRows.walk[lead & 
 
 // By lead byte, the rows of its characters that the walk must take, bit (second & 0x3F) for
 // the row of each second byte: all of them for the leads from D2 to DF (two-byte characters
-// past U+047F, which the kernels leave to the walk) and from F0 up; none below D2.
+// past U+047F, which the kernels leave to the walk), from F0 up, and C0 and C1 (which no UTF-8
+// has); none for the other leads below D2.
 struct LeadRows {
     std::uint64_t walk[256];
 };
@@ -62,6 +63,7 @@ struct LeadRows {
 constexpr LeadRows MakeLeadRows() {
     LeadRows l{};
     for (int b = 0xD2; b < 256; ++b) l.walk[b] = b >= 0xE0 && b <= 0xEF ? TheRows.walk[b & 0x0F] : ~std::uint64_t{0};
+    l.walk[0xC0] = l.walk[0xC1] = ~std::uint64_t{0};
     return l;
 }
 
