@@ -23,12 +23,23 @@ inline Mask FirstBytes(int count) { return ~Mask{0} >> (64 - count); }
 // from the last three bytes alone, apart from the vector work, so that the next block's address
 // is known early; without a branch, since where Greek cuts a block is anyone's guess. (On bytes
 // that are not UTF-8 it still takes 61 at least.)
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__);
+
 inline int BytesToTake(const Byte* p) {
     // By a lead byte at 63, a lead of three or four bytes at 62, one of four at 61 (the first
-    // of them that holds): 63, 62, 61, else 64.
-    const unsigned cut = unsigned{p[63] >= 0xC0} << 2 | unsigned{p[62] >= 0xE0} << 1 | unsigned{p[61] >= 0xF0};
-    constexpr std::uint64_t Taken = 64 | 61 << 8 | 62 << 16 | 62 << 24 | std::uint64_t{0x3F3F3F3F} << 32;
-    return static_cast<int>((Taken >> 8 * cut) & 0xFF);
+    // of them that holds): 63, 62, 61, else 64. The four last bytes as one word (the vector
+    // kernels run little-endian), in which each of bytes 61 to 63 is zero where it is such a
+    // lead (it has every bit of `Leads` set), and byte 60 is never zero.
+    std::uint32_t word;
+    __builtin_memcpy(&word, p + 60, sizeof word);
+    constexpr std::uint32_t Leads = 0xC0E0F000;
+    const std::uint32_t x = ((word & Leads) ^ Leads) | 0xFF;
+    // Bit 7 of each byte that is zero (and of no other: a byte above a zero one, which the
+    // subtraction takes one more from, is a multiple of 16), and of byte 60.
+    const std::uint32_t zero = ((x - 0x01010101) & ~x & 0x80808080) | 0x80;
+    // The highest: 0 for byte 63, 8 for 62, 16 for 61, 24 for none of them.
+    constexpr std::uint32_t Taken = 63 | 62 << 8 | 61 << 16 | 64 << 24;
+    return static_cast<int>((Taken >> __builtin_clz(zero)) & 0xFF);
 }
 
 // The lowest bit of `leads` (lead bytes from D2 up, or C0 or C1, of the block at `p`, none at
