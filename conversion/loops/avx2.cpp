@@ -126,7 +126,6 @@ inline Mask ToMask(const V& v) {
            Mask{static_cast<std::uint32_t>(_mm256_movemask_epi8(v.hi))} << 32;
 }
 
-inline __m256i AtLeast(__m256i x, int b) { return _mm256_cmpeq_epi8(_mm256_max_epu8(x, Bytes(b)), x); }
 inline __m256i AtMost(__m256i x, int b) { return _mm256_cmpeq_epi8(_mm256_min_epu8(x, Bytes(b)), x); }
 
 // Byte i - n of the block at i (zero before the block).
@@ -397,10 +396,6 @@ struct Isa {
         const V past = Each(candidate2, last, [](__m256i candidate, __m256i i) {
             return _mm256_and_si256(i, candidate);  // bit 7: past the shuffled rows
         });
-        // (Rare: looked at as a mask only where there is one.)
-        k.unshuffled = 0;
-        if (_mm256_movemask_epi8(_mm256_or_si256(past.lo, past.hi)))
-            k.unshuffled = k.continuation & notFirst & ToMask(past);
 
         // The three-byte letters: row h = index >> 4 and entry e = index & 15 of the table,
         // where index = (middle & 3) << 6 | (x & 0x3F).
@@ -419,9 +414,10 @@ struct Isa {
             return _mm256_sign_epi8(capital, letter);
         });
         // The last byte of each character of E1 BC 80 … E1 BF BF, and of those the letters.
-        const V candidate3 = Each(prev2, prev1, in, [](__m256i lead, __m256i middle, __m256i x) {
-            return _mm256_and_si256(_mm256_and_si256(_mm256_cmpeq_epi8(lead, Bytes(0xE1)), AtLeast(middle, 0xBC)),
-                                    _mm256_cmpgt_epi8(Bytes(-64), x));
+        // (In UTF-8, the two bytes after an E1 are continuation bytes, and BC … BF are the
+        // highest of them as signed bytes: -68 … -65.)
+        const V candidate3 = Each(prev2, prev1, [](__m256i lead, __m256i middle) {
+            return _mm256_and_si256(_mm256_cmpeq_epi8(lead, Bytes(0xE1)), _mm256_cmpgt_epi8(middle, Bytes(0xBB)));
         });
         const V letter3 = Each(candidate3, capital3,
                                [](__m256i candidate, __m256i capital) { return _mm256_and_si256(capital, candidate); });
@@ -444,12 +440,15 @@ struct Isa {
         k.capitalV = Each(letter2, letter3, [](__m256i x, __m256i y) { return _mm256_or_si256(x, y); });
         k.shuffled = ToMask(k.capitalV);
 
-        // U+0300 … U+036F: CC 80 … CC BF and CD 80 … CD AF; looked at closely only where there
-        // is a CC or a CD.
+        // U+0300 … U+036F: CC 80 … CC BF and CD 80 … CD AF. Both they and the two-byte letters
+        // past the shuffled rows are rare: looked at as masks only where there is a CC or a CD,
+        // or such a letter, with one branch for both.
         const V ccOrCd =
             Each(in, [](__m256i x) { return _mm256_cmpeq_epi8(_mm256_and_si256(x, Bytes(0xFE)), Bytes(0xCC)); });
-        k.marks = 0;
-        if (!_mm256_testz_si256(_mm256_or_si256(ccOrCd.lo, ccOrCd.hi), _mm256_or_si256(ccOrCd.lo, ccOrCd.hi))) {
+        k.unshuffled = 0, k.marks = 0;
+        if (_mm256_movemask_epi8(
+                _mm256_or_si256(_mm256_or_si256(past.lo, past.hi), _mm256_or_si256(ccOrCd.lo, ccOrCd.hi)))) {
+            k.unshuffled = k.continuation & notFirst & ToMask(past);
             const Mask markEnds =
                 k.continuation & notFirst & ToMask(Each(prev1, in, [](__m256i x, __m256i y) {
                     return _mm256_or_si256(_mm256_cmpeq_epi8(x, Bytes(0xCC)),
