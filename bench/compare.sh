@@ -9,6 +9,14 @@
 # table gives each as a ratio to `tr a b` on the same file: of the medians, and of the best
 # runs (what a busy machine adds to a run, the best of them has least of).
 set -euo pipefail
+# Every run on the same processor, the first this one may use: the processors of a machine
+# may differ in speed (the big and little cores of a laptop; a virtual one whose twin on the
+# same core is busy, which here made every program 35% slower on one of two), and a run that
+# lands on the slow one now and then moves a median from one to the other at random.
+pin=()
+if command -v taskset > /dev/null; then
+  pin=(taskset -c "$(taskset -cp $$ | sed 's/.*: //; s/[,-].*//')")
+fi
 cli=$1 make_corpus=$2 megabytes=${3:-50} rounds=${4:-7}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -21,7 +29,7 @@ done
 seconds() {  # wall time of one run of "$@" < $input > $output
   local start end
   start=$(date +%s%N)
-  "$@" < "$input" > "$output"
+  "${pin[@]}" "$@" < "$input" > "$output"
   end=$(date +%s%N)
   echo $(( end - start ))
 }
