@@ -7,14 +7,8 @@
 # gives the median wall time of each, then new ÷ old of the medians and of the best runs. What a
 # change to the inner loops or to the pipeline costs, as a figure; never pass or fail.
 set -euo pipefail
-# Every run on the same processor, the first this one may use: the processors of a machine
-# may differ in speed (the big and little cores of a laptop; a virtual one whose twin on the
-# same core is busy, which here made every program 35% slower on one of two), and a run that
-# lands on the slow one now and then moves a median from one to the other at random.
-pin=()
-if command -v taskset > /dev/null; then
-  pin=(taskset -c "$(taskset -cp $$ | sed 's/.*: //; s/[,-].*//')")
-fi
+# shellcheck source=bench/one_processor.sh
+source "$(dirname "$0")/one_processor.sh"  # pin: a command prefix
 old=$1 new=$2 make_corpus=$3 megabytes=${4:-30} rounds=${5:-11}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -9,14 +9,8 @@
 # table gives each as a ratio to `tr a b` on the same file: of the medians, and of the best
 # runs (what a busy machine adds to a run, the best of them has least of).
 set -euo pipefail
-# Every run on the same processor, the first this one may use: the processors of a machine
-# may differ in speed (the big and little cores of a laptop; a virtual one whose twin on the
-# same core is busy, which here made every program 35% slower on one of two), and a run that
-# lands on the slow one now and then moves a median from one to the other at random.
-pin=()
-if command -v taskset > /dev/null; then
-  pin=(taskset -c "$(taskset -cp $$ | sed 's/.*: //; s/[,-].*//')")
-fi
+# shellcheck source=bench/one_processor.sh
+source "$(dirname "$0")/one_processor.sh"  # pin: a command prefix
 cli=$1 make_corpus=$2 megabytes=${3:-50} rounds=${4:-7}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

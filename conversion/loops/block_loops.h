@@ -28,12 +28,12 @@
 //       out (the blanks) with each table letter's bytes taken from in
 //
 // `leads` holds the lead bytes (C0 and up); `threeLeads` those from D2 up (in a block the
-// walk need not look at, the E1s and E2s that lead three-byte characters); `overlong`
-// the bytes C0 and C1, which no UTF-8 has (or none, where `hard` holds them); `marks` every
-// byte of a combining diacritical mark (U+0300 … U+036F); `hard` the lead byte of a character
-// that the walk must look at: a block loop stops at a block with one, and the entry point hands
-// that block to the walk. So the loops call nothing, and keep their constants, made before
-// they start, in registers.
+// walk need not look at, the E1s and E2s that lead three-byte characters), and maybe C0 and
+// C1; `overlong` the bytes C0 and C1, which no UTF-8 has (or none, where `hard` holds them);
+// `marks` every byte of a combining diacritical mark (U+0300 … U+036F); `hard` the lead byte
+// of a character that the walk must look at: a block loop stops at a block with one, and the
+// entry point hands that block to the walk. So the loops call nothing, and keep their
+// constants, made before they start, in registers.
 
 // Folding, a loop reads the text as it comes, and checks that it is UTF-8 on the way. A block
 // begins where a character begins and holds every byte of the characters that begin in it up

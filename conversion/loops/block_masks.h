@@ -19,12 +19,12 @@ inline bool Bit(Mask mask, int i) { return (mask >> i) & 1; }
 // `count`); without a branch.
 inline Mask FirstBytes(int count) { return ~Mask{0} >> (64 - count); }
 
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__);  // (BytesToTake)
+
 // How many bytes of the block at `p` to take: all but a character cut at its end. Worked out
-// from the last three bytes alone, apart from the vector work, so that the next block's address
+// from the last bytes alone, apart from the vector work, so that the next block's address
 // is known early; without a branch, since where Greek cuts a block is anyone's guess. (On bytes
 // that are not UTF-8 it still takes 61 at least.)
-static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__);
-
 inline int BytesToTake(const Byte* p) {
     // By a lead byte at 63, a lead of three or four bytes at 62, one of four at 61 (the first
     // of them that holds): 63, 62, 61, else 64. The four last bytes as one word (the vector
