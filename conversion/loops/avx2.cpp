@@ -476,11 +476,12 @@ struct Isa {
         k.found3 = k.shuffled & (high << 2);
         // (A lead at byte 63 leads a character cut short, which the block does not take.)
         const Mask others = high & ~(ToMask(takenWhole) >> 2) & ~(Mask{1} << 63);
-        // One of them looked up by itself (block_masks.h), without a branch; two or more, by the
-        // classes below. (With the rows of punctuation taken whole, two or more are seldom in an
-        // edition: in one block of six before. The classes on every block, or two looked up by
-        // themselves, cost more on every block than the branch does.)
-        k.hard = LeadsForTheWalk(p, others);
+        // With the rows of punctuation taken whole, few blocks of an edition have any (one in 250
+        // of make_corpus's, where one in six had two or more before), and the branches on them
+        // are seldom guessed wrong: one is looked up by itself (block_masks.h), two or more by
+        // the classes. (Without the branch, the lookup of one cost 15 instructions on every block;
+        // the classes on every block, or two leads looked up by themselves, cost more.)
+        k.hard = 0;
         if (others & (others - 1)) {
             const Mask three = ToMask(
                 Each(in, [](__m256i x) { return _mm256_cmpeq_epi8(_mm256_and_si256(x, Bytes(0xF0)), Bytes(0xE0)); }));
@@ -496,6 +497,8 @@ struct Isa {
                                          _mm256_setzero_si256());
             }));
             k.hard = (high & ~three) | (((three << 1) & ~noClass) >> 1);
+        } else if (others) {
+            k.hard = LeadsForTheWalk(p, others);
         }
         return k;
     }

@@ -45,9 +45,7 @@ inline int BytesToTake(const Byte* p) {
 // The lowest bit of `leads` (lead bytes from D2 up, or C0 or C1, of the block at `p`, none at
 // byte 63) if the walk must take the character it leads (rows::TheLeadRows), else nothing;
 // nothing for no bits.
-// Reads no byte past the block. About every other block of an edition has such a character (an
-// elision, a quotation mark, a sign of the apparatus), most of them just one: looked up so, it
-// takes no branch, which a processor would guess wrong about that often.
+// Reads no byte past the block.
 inline Mask LeadsForTheWalk(const Byte* p, Mask leads) {
     const int i = __builtin_ctzll(leads | Mask{1} << 62);
     return (Mask{(rows::TheLeadRows.walk[p[i]] >> (p[i + 1] & 0x3F)) & 1} << i) & leads;
