@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "conversion/letters.h"  // for its tables, as the program is built: nothing of it runs here
+#include "conversion/loops/splats.h"
 #include "conversion/loops/three_byte_rows.h"
 #include "conversion/loops/x86_kernels.h"
 
@@ -83,27 +84,12 @@ struct V {
     __m256i lo, hi;
 };
 
-// Every byte value, 32 times over.
-struct Splats {
-    alignas(32) Byte rows[256][32];
-};
-
-constexpr Splats MakeSplats() {
-    Splats splats{};
-    for (int b = 0; b < 256; ++b) {
-        for (Byte& x : splats.rows[b]) x = static_cast<Byte>(b);
-    }
-    return splats;
-}
-
-// Not const, though nothing writes it: a compiler that knew what it holds would make each
-// constant from its value again (see Bytes).
-constinit Splats TheSplats = MakeSplats();
-
 // Every byte `b`, read from memory. The loops want more constants than there are registers; a
 // constant that the compiler makes from its value then costs two instructions at every use, on
 // the port that the shuffles need, where a read costs none of its own: it is part of the
-// instruction that uses it.
+// instruction that uses it. The splats are defined in a file of their own (splats.h): this one
+// knows that they are never written, and so reads one again where it needs it, instead of
+// putting it aside on the stack, but not what they hold, and so cannot make one from its value.
 inline __m256i Bytes(int b) { return _mm256_load_si256(reinterpret_cast<const __m256i*>(TheSplats.rows[b & 0xFF])); }
 
 template <typename F>
@@ -155,6 +141,12 @@ inline V Expand(Mask mask) {
 
 inline V Blend(const V& no, const V& yes, const V& where) {
     return {_mm256_blendv_epi8(no.lo, yes.lo, where.lo), _mm256_blendv_epi8(no.hi, yes.hi, where.hi)};
+}
+
+// `v`, as a value the compiler cannot tell from any other: what is made from it is made again.
+inline V Opaque(V v) {
+    asm("" : "+x"(v.lo), "+x"(v.hi));
+    return v;
 }
 
 inline void Store(Byte* o, const V& v) {
@@ -355,12 +347,29 @@ struct Isa {
     // one bound of a range is enough.
     [[gnu::always_inline]] static Look LookAt(const Tables& t, const V& in, const Byte* p) {
         Look k;
+        // (In an order that keeps few vectors at once, with sixteen registers: the bytes before
+        // each byte are used as soon as they are made, and made again on the rare paths that
+        // want them later.)
         const V prev1 = Back<1>(in), prev2 = Back<2>(in);
-        k.continuation = ToMask(Each(in, [](__m256i x) { return _mm256_cmpgt_epi8(Bytes(-64), x); }));
-        const Mask nonAscii = ToMask(in);
-        k.leads = nonAscii & ~k.continuation;
-        k.overlong = 0;                  // (C0 and C1 are among the leads for the walk below)
-        const Mask notFirst = ~Mask{1};  // letters begun in the block before: none
+        // The last byte of each character of E1 BC 80 … E1 BF BF, and of those the letters.
+        // (In UTF-8, the two bytes after an E1 are continuation bytes, and BC … BF are the
+        // highest of them as signed bytes: -68 … -65.)
+        const V candidate3 = Each(prev2, prev1, [](__m256i lead, __m256i middle) {
+            return _mm256_and_si256(_mm256_cmpeq_epi8(lead, Bytes(0xE1)), _mm256_cmpgt_epi8(middle, Bytes(0xBB)));
+        });
+        // Those, and the last byte of each character of the rows of punctuation that editions
+        // print most (E2 80: dashes, quotation marks, the apostrophe, the dagger, the ellipsis;
+        // E2 B8: the signs of the apparatus), with six more rows of the same bit pattern (E2
+        // 88, 90, 98, A0, A8, B0), none of them for the walk: the block takes these characters
+        // whole without looking their rows up, and so most blocks of an edition have no lead
+        // byte to look up (below). (Before a byte that is no continuation byte, such an E2 is no
+        // UTF-8, which NotUtf8 finds.)
+        const Mask takenWhole = ToMask(Each(prev2, prev1, candidate3, [](__m256i lead, __m256i middle, __m256i letter) {
+            const __m256i punctuation =
+                _mm256_and_si256(_mm256_cmpeq_epi8(lead, Bytes(0xE2)),
+                                 _mm256_cmpeq_epi8(_mm256_and_si256(middle, Bytes(0xC7)), Bytes(0x80)));
+            return _mm256_or_si256(letter, punctuation);
+        }));
         // After a CE or a CF: the last byte of a two-byte letter, if it is one.
         const V candidate2 =
             Each(prev1, [](__m256i x) { return _mm256_cmpeq_epi8(_mm256_and_si256(x, Bytes(0xFE)), Bytes(0xCE)); });
@@ -378,6 +387,29 @@ struct Isa {
         const V index3 = Each(prev1, low, [](__m256i before, __m256i x) {
             return _mm256_or_si256(x, _mm256_slli_epi16(_mm256_and_si256(before, Bytes(3)), 6));
         });
+        k.continuation = ToMask(Each(in, [](__m256i x) { return _mm256_cmpgt_epi8(Bytes(-64), x); }));
+        const Mask nonAscii = ToMask(in);
+        k.leads = nonAscii & ~k.continuation;
+        k.overlong = 0;                  // (C0 and C1 are among the leads for the walk below)
+        const Mask notFirst = ~Mask{1};  // letters begun in the block before: none
+        // The three-byte letters: row h = index >> 4 and entry e = index & 15 of the table,
+        // where index = (middle & 3) << 6 | (x & 0x3F).
+        const ThreeByteShuffles& three = t.three;
+        const V capital3 = Each(index3, low, [&three](__m256i index, __m256i e) {  // (e: its low four bits)
+            const __m256i h = _mm256_and_si256(_mm256_srli_epi16(index, 4), Bytes(0x0F));
+            // Where a row's kinds and an entry's share a bit, a byte from 1 to 0x7F; zero elsewhere.
+            const __m256i kind = _mm256_shuffle_epi8(Table(three.rowKind), h);
+            const __m256i letter = _mm256_and_si256(kind, _mm256_shuffle_epi8(Table(three.letterEntries), e));
+            const __m256i exception = _mm256_and_si256(kind, _mm256_shuffle_epi8(Table(three.exceptionEntries), e));
+            // (_mm256_sign_epi8(a, b): a where b > 0, zero where b is zero.)
+            __m256i capital =
+                _mm256_xor_si256(_mm256_shuffle_epi8(Table(three.base), h),
+                                 _mm256_sign_epi8(_mm256_shuffle_epi8(Table(three.exceptionStep), h), exception));
+            capital = _mm256_blendv_epi8(capital, _mm256_shuffle_epi8(Table(three.row7), e), kind);  // row 7
+            return _mm256_sign_epi8(capital, letter);
+        });
+        const V letter3 = Each(candidate3, capital3,
+                               [](__m256i candidate, __m256i capital) { return _mm256_and_si256(capital, candidate); });
         // The index of the last row (bit 7 set past it).
         const V last = Each(index3, [](__m256i i) { return _mm256_add_epi8(i, Bytes(-16 * ShuffledRows)); });
         const V capital2 = Each(last, [&t](__m256i i) {
@@ -397,43 +429,6 @@ struct Isa {
             return _mm256_and_si256(i, candidate);  // bit 7: past the shuffled rows
         });
 
-        // The three-byte letters: row h = index >> 4 and entry e = index & 15 of the table,
-        // where index = (middle & 3) << 6 | (x & 0x3F).
-        const ThreeByteShuffles& three = t.three;
-        const V capital3 = Each(index3, low, [&three](__m256i index, __m256i e) {  // (e: its low four bits)
-            const __m256i h = _mm256_and_si256(_mm256_srli_epi16(index, 4), Bytes(0x0F));
-            // Where a row's kinds and an entry's share a bit, a byte from 1 to 0x7F; zero elsewhere.
-            const __m256i kind = _mm256_shuffle_epi8(Table(three.rowKind), h);
-            const __m256i letter = _mm256_and_si256(kind, _mm256_shuffle_epi8(Table(three.letterEntries), e));
-            const __m256i exception = _mm256_and_si256(kind, _mm256_shuffle_epi8(Table(three.exceptionEntries), e));
-            // (_mm256_sign_epi8(a, b): a where b > 0, zero where b is zero.)
-            __m256i capital =
-                _mm256_xor_si256(_mm256_shuffle_epi8(Table(three.base), h),
-                                 _mm256_sign_epi8(_mm256_shuffle_epi8(Table(three.exceptionStep), h), exception));
-            capital = _mm256_blendv_epi8(capital, _mm256_shuffle_epi8(Table(three.row7), e), kind);  // row 7
-            return _mm256_sign_epi8(capital, letter);
-        });
-        // The last byte of each character of E1 BC 80 … E1 BF BF, and of those the letters.
-        // (In UTF-8, the two bytes after an E1 are continuation bytes, and BC … BF are the
-        // highest of them as signed bytes: -68 … -65.)
-        const V candidate3 = Each(prev2, prev1, [](__m256i lead, __m256i middle) {
-            return _mm256_and_si256(_mm256_cmpeq_epi8(lead, Bytes(0xE1)), _mm256_cmpgt_epi8(middle, Bytes(0xBB)));
-        });
-        const V letter3 = Each(candidate3, capital3,
-                               [](__m256i candidate, __m256i capital) { return _mm256_and_si256(capital, candidate); });
-        // Those, and the last byte of each character of the rows of punctuation that editions
-        // print most (E2 80: dashes, quotation marks, the apostrophe, the dagger, the ellipsis;
-        // E2 B8: the signs of the apparatus), with six more rows of the same bit pattern (E2
-        // 88, 90, 98, A0, A8, B0), none of them for the walk: the block takes these characters
-        // whole without looking their rows up, and so most blocks of an edition have no more
-        // than one lead byte to look up, which needs no branch (below). (Before a byte that is
-        // no continuation byte, such an E2 is no UTF-8, which NotUtf8 finds.)
-        const V takenWhole = Each(prev2, prev1, candidate3, [](__m256i lead, __m256i middle, __m256i letter) {
-            const __m256i punctuation =
-                _mm256_and_si256(_mm256_cmpeq_epi8(lead, Bytes(0xE2)),
-                                 _mm256_cmpeq_epi8(_mm256_and_si256(middle, Bytes(0xC7)), Bytes(0x80)));
-            return _mm256_or_si256(letter, punctuation);
-        });
         // A byte is the last of a two-byte letter or of a three-byte one, not both: where it
         // could be both (after E1 CE or E1 CF), the text is no UTF-8, which NotUtf8 finds, and
         // then nothing made from the block is used.
@@ -450,7 +445,7 @@ struct Isa {
                 _mm256_or_si256(_mm256_or_si256(past.lo, past.hi), _mm256_or_si256(ccOrCd.lo, ccOrCd.hi)))) {
             k.unshuffled = k.continuation & notFirst & ToMask(past);
             const Mask markEnds =
-                k.continuation & notFirst & ToMask(Each(prev1, in, [](__m256i x, __m256i y) {
+                k.continuation & notFirst & ToMask(Each(Back<1>(Opaque(in)), in, [](__m256i x, __m256i y) {
                     return _mm256_or_si256(_mm256_cmpeq_epi8(x, Bytes(0xCC)),
                                            _mm256_and_si256(_mm256_cmpeq_epi8(x, Bytes(0xCD)), AtMost(y, 0xAF)));
                 }));
@@ -475,7 +470,7 @@ struct Isa {
         // three-byte ones.
         k.found3 = k.shuffled & (high << 2);
         // (A lead at byte 63 leads a character cut short, which the block does not take.)
-        const Mask others = high & ~(ToMask(takenWhole) >> 2) & ~(Mask{1} << 63);
+        const Mask others = high & ~(takenWhole >> 2) & ~(Mask{1} << 63);
         // With the rows of punctuation taken whole, few blocks of an edition have any (one in 250
         // of make_corpus's, where one in six had two or more before), and the branches on them
         // are seldom guessed wrong: one is looked up by itself (block_masks.h), two or more by
@@ -486,7 +481,7 @@ struct Isa {
             const Mask three = ToMask(
                 Each(in, [](__m256i x) { return _mm256_cmpeq_epi8(_mm256_and_si256(x, Bytes(0xF0)), Bytes(0xE0)); }));
             // The row's classes: by the lead's low half, the second byte's high half and low half.
-            const Mask noClass = ToMask(Each(prev1, in, [](__m256i lead, __m256i x) {
+            const Mask noClass = ToMask(Each(Back<1>(Opaque(in)), in, [](__m256i lead, __m256i x) {
                 const __m256i byLead =
                     _mm256_shuffle_epi8(Table(rows::TheClasses.lead), _mm256_and_si256(lead, Bytes(0x0F)));
                 const __m256i byHigh = _mm256_shuffle_epi8(Table(rows::TheClasses.high),
