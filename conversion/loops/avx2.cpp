@@ -517,7 +517,13 @@ struct Isa {
 
     // The letters found by shuffles by blends, then the others one by one into a copy of the block.
     static BlockLetters Capitals(const Tables& t, const Look& k, const V& in, const Byte* p, V& out) {
-        const V blended = Blend(Blend(in, Set(0xCE), Ahead1(k.capitalV)), k.capitalV, k.capitalV);
+        // Each capital's second byte where a letter ends, and 0xCE before it (-0x32 by the sign
+        // of the capital, which is negative as a signed byte), in one blend.
+        const V capitals = Each(Ahead1(k.capitalV), k.capitalV, [](__m256i next, __m256i capital) {
+            return _mm256_or_si256(capital, _mm256_sign_epi8(Bytes(0x32), next));
+        });
+        static_assert(Byte(-0x32) == 0xCE);
+        const V blended = Blend(in, capitals, capitals);
         if (!k.unshuffled) {
             out = blended;
             return LookUp(t, p, k, [](int, Byte) {});
