@@ -147,6 +147,29 @@ TEST(TextStages, LongTextsInRandomPiecesGiveWhatTheWholeTextGives) {
     }
 }
 
+// A CR that ends a piece and the LF that begins the next are one line break, on every path,
+// however long the text after them (the vector loops take a text without CRs apart from one
+// with them).
+TEST(TextStages, ACrLfAcrossPiecesIsOneLineBreak) {
+    std::string before, after;
+    for (int i = 0; i < 20; ++i) before += "λόγος ";
+    for (int i = 0; i < 60; ++i) after += "ἀρχῇ ἦν ὁ λόγος, ";
+    const std::string text = before + "\r\n" + after;
+    const std::size_t cut = before.size() + 1;  // between the CR and the LF
+    const std::string expected = Converted(before + "\n" + after);
+    for (const loops::Path* const path : loops::AvailablePaths()) {
+        const std::vector<Named> pipelines = Pipelines(*path);
+        for (const Named& named : pipelines) {
+            const std::string whole = InPieces(named.make, text, {});
+            EXPECT_EQ(InPieces(named.make, text, {cut}), whole) << named.name << " " << path->name;
+        }
+        auto converting = [path](Pipeline& pipeline) {
+            pipeline.Add(std::make_unique<LetterConverter>(Breaks::Fold, *path));
+        };
+        EXPECT_EQ(InPieces(converting, text, {cut}), expected) << path->name;
+    }
+}
+
 // Convert followed by Clean is one pass in velmora-cli: a Cleaner that writes capitals. It must
 // give what the two stages give, on every path, whole and in pieces, with line breaks folded
 // and not.

@@ -75,10 +75,17 @@ inline Folded Fold(const typename Isa::V& in, bool afterCr, const Constants& c) 
     return {cr, Isa::Equal(in, c.lf) & ((cr << 1) | Mask{afterCr})};
 }
 
+// How Convert's loop takes line breaks: as they are; folding them, reading a text as it comes;
+// or, reading a text as it comes, with none to fold so far. Most texts end their lines with an LF
+// alone, which stays as it is: the loop then only looks for a CR, and stops at the first block
+// that has one, which the folding loop takes on from.
+enum class Lines { AsTheyAre, Fold, NoCrYet };
+
 // Each loop works on a copy of `p` (the caller's stays in memory) and hands it back at the end.
-template <bool Folding>
+template <Lines L>
 Byte* ConvertBlocks(const Byte*& from, const Byte* end, Byte* o, const typename Isa::Tables& t,
                     walk::ConvertState& state) {
+    constexpr bool Folding = L == Lines::Fold, Checking = L != Lines::AsTheyAre;
     const Constants c;
     const Byte* p = from;
     bool after = state.afterLetter, afterCr = state.afterCr;
@@ -86,6 +93,7 @@ Byte* ConvertBlocks(const Byte*& from, const Byte* end, Byte* o, const typename 
     while (end - p >= 64) {
         Prefetch<1024>(p);
         const typename Isa::V in = Isa::Load(p);
+        if (L == Lines::NoCrYet && Isa::Equal(in, c.cr)) break;
         const Folded f = Folding ? Fold(in, afterCr, c) : Folded{};
         typename Isa::V out = in;
         int taken = 64;
@@ -94,7 +102,7 @@ Byte* ConvertBlocks(const Byte*& from, const Byte* end, Byte* o, const typename 
             taken = BytesToTake(p);
             const typename Isa::Look k = Isa::LookAt(t, in, p);
             if (k.hard & FirstBytes(taken)) break;  // for the walk
-            if (Folding) errors |= NotUtf8(k, taken);
+            if (Checking) errors |= NotUtf8(k, taken);
             const BlockLetters l = Isa::Capitals(t, k, in, p, out);
             // The marks after a letter, or after the last one of the block before, go.
             if (k.marks) dropped = Runs(k.marks, RunStarts(k.marks) & ((l.ends << 1) | Mask{after}));
@@ -111,7 +119,7 @@ Byte* ConvertBlocks(const Byte*& from, const Byte* end, Byte* o, const typename 
     }
     from = p;
     state.afterLetter = after, state.afterCr = afterCr;
-    state.illFormed |= Folding && errors;
+    state.illFormed |= Checking && errors;
     return o;
 }
 
@@ -210,8 +218,12 @@ Byte* CollapseSpacesBlocks(const Byte*& from, const Byte* end, Byte* o, walk::Sp
                         walk::ConvertState& state, Breaks breaks) {                                                 \
         const Isa::Tables t = Isa::LoadTables(twoByte, threeByte);                                                  \
         for (;;) {                                                                                                  \
-            o = breaks == Breaks::Fold ? ConvertBlocks<true>(p, end, o, t, state)                                   \
-                                       : ConvertBlocks<false>(p, end, o, t, state);                                 \
+            if (breaks == Breaks::Fold) {                                                                           \
+                if (!state.afterCr) o = ConvertBlocks<Lines::NoCrYet>(p, end, o, t, state);                         \
+                o = ConvertBlocks<Lines::Fold>(p, end, o, t, state);                                                \
+            } else {                                                                                                \
+                o = ConvertBlocks<Lines::AsTheyAre>(p, end, o, t, state);                                           \
+            }                                                                                                       \
             if (end - p < 64) return o;                                                                             \
             const int taken = BytesToTake(p);                                                                       \
             NoteBlockForTheWalk();                                                                                  \
