@@ -255,6 +255,27 @@ TEST_P(LongTexts, AgreeWithTheLiteralWalk) {
         ExpectAgreesWithTheLiteralWalk(testing_texts::RandomText(random, 600), Path());
 }
 
+// Prose in lines ending in LF alone, as most texts have them: runs of ASCII longer than a
+// block, Greek words among them, and now and then a CR LF or a CR after the first lines (the
+// vector loops take a text apart while it has no CR, and go on from its first).
+TEST_P(LongTexts, AgreeWithTheLiteralWalkOnProseInLines) {
+    constexpr std::string_view Words[] = {"the",     "word",  "of",   "Plato's", "dialogue,", "and", "in",
+                                          "the end", "λόγος", "ἀρχῇ", "Ἰησοῦς",  "ψυχή.",     "—",   "ὁ"};
+    std::mt19937 random(1453);
+    std::uniform_int_distribution<std::size_t> word(0, std::size(Words) - 1), english(0, 7);
+    std::uniform_int_distribution<int> lineLength(4, 30), breakAfter(0, 12);
+    for (int round = 0; round < 40 && !HasFatalFailure(); ++round) {
+        const bool greek = round % 2, laterCr = round % 4 >= 2;
+        std::string text;
+        for (int line = 0; line < 14; ++line) {
+            for (int w = lineLength(random); w > 0; --w)
+                text.append(greek ? Words[word(random)] : Words[english(random)]).append(" ");
+            text += laterCr && line == breakAfter(random) ? (round % 8 < 4 ? "\r\n" : "\r") : "\n";
+        }
+        ExpectAgreesWithTheLiteralWalk(text, Path());
+    }
+}
+
 // Every table letter, and the characters next to them in the code, at every offset from
 // the edge of a 64-byte block.
 TEST_P(LongTexts, ConvertEveryLetterAtEveryPlaceOfABlock) {

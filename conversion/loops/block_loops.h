@@ -108,6 +108,12 @@ Byte* ConvertBlocks(const Byte*& from, const Byte* end, Byte* o, const typename 
             if (k.marks) dropped = Runs(k.marks, RunStarts(k.marks) & ((l.ends << 1) | Mask{after}));
             keep &= ~l.shrink & ~dropped & FirstBytes(taken);
             ends = l.ends;
+        } else if (!Folding) {
+            // A block of ASCII, with no line break to fold: as it is.
+            o = Isa::WriteWhole(in, o);
+            after = false;
+            p += 64;
+            continue;
         }
         // (Letters are no CRs. Mixed text has CRs in about every other block, and a branch on
         // whether a block has one would go wrong that often.)
