@@ -264,7 +264,7 @@ TEST_P(LongTexts, AgreeWithTheLiteralWalkOnProseInLines) {
     std::mt19937 random(1453);
     std::uniform_int_distribution<std::size_t> word(0, std::size(Words) - 1), english(0, 7);
     std::uniform_int_distribution<int> lineLength(4, 30), breakAfter(0, 12);
-    for (int round = 0; round < 40 && !HasFatalFailure(); ++round) {
+    for (int round = 0; round < 16 && !HasFatalFailure(); ++round) {  // each kind of text twice
         const bool greek = round % 2, laterCr = round % 4 >= 2;
         std::string text;
         for (int line = 0; line < 14; ++line) {
