@@ -156,7 +156,7 @@ TEST(TextStages, ACrLfAcrossPiecesIsOneLineBreak) {
     for (int i = 0; i < 60; ++i) after += "ἀρχῇ ἦν ὁ λόγος, ";
     const std::string text = before + "\r\n" + after;
     const std::size_t cut = before.size() + 1;  // between the CR and the LF
-    const std::string expected = Converted(before + "\n" + after);
+    const std::string expected = Converted(before + "\n" + after, loops::Walks());
     for (const loops::Path* const path : loops::AvailablePaths()) {
         const std::vector<Named> pipelines = Pipelines(*path);
         for (const Named& named : pipelines) {
