@@ -1,4 +1,5 @@
 // velmora-cli: Convert, Clean and Spaces for files and corpora.
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -9,6 +10,7 @@
 
 #include "cli/platform.h"
 #include "conversion/loops/paths.h"
+#include "conversion/style.h"
 #include "conversion/text_stages.h"
 #include "conversion/utf8.h"
 #include "conversion/utf8_reader.h"
@@ -20,7 +22,8 @@ namespace {
 constexpr std::string_view Program = "velmora-cli";
 
 constexpr std::string_view Usage =
-    "Usage: velmora-cli [--convert] [--clean] [--spaces] [--crlf] [-o OUTPUT] [FILE...]\n";
+    "Usage: velmora-cli [--convert] [--clean] [--spaces] [--style=STYLE] [--OPTION=VALUE...] [--crlf]\n"
+    "                   [-o OUTPUT] [FILE...]\n";
 
 constexpr std::string_view Help =
     "Turns Greek text with accents, breathings, diaeresis and iota subscript into bare\n"
@@ -38,6 +41,38 @@ constexpr std::string_view Help =
     "               when the whole result is ready, and may be one of the FILEs\n"
     "  --help       show this help\n"
     "  --version    show the version\n"
+    "\n"
+    "Styles: what --convert writes (with no operation named, they add --convert):\n"
+    "  --style=bare        the bare capitals (the default)\n"
+    "                        Ἐν ἀρχῇ ἦν ὁ λόγος → ΕΝ ΑΡΧΗ ΗΝ Ο ΛΟΓΟΣ\n"
+    "  --style=codex       as the great codices wrote: lunate sigma, the diaeresis kept,\n"
+    "                      the four sacred names contracted under a line, no punctuation\n"
+    "                      and no word spaces, 13 letters a line\n"
+    "                        Ἰησοῦς Χριστός → Ι̅Ϲ̅Χ̅Ϲ̅\n"
+    "  --style=modern      modern Greek as typesetters set capitals: the diaeresis the\n"
+    "                      accent implied, the disjunctive Ή, the iota beside\n"
+    "                        Νεράιδα ή άυλες → ΝΕΡΑΪΔΑ Ή ΑΫΛΕΣ\n"
+    "Options, each over the style's own (in any order on the line):\n"
+    "  --capitals=bare|modern         the bare capitals, or modern Greek's\n"
+    "                                   --capitals=modern: τρόλεϊ → ΤΡΟΛΕΪ\n"
+    "  --sigma=normal|lunate          Σ, or every sigma as Ϲ\n"
+    "                                   --sigma=lunate: λόγος → ΛΟΓΟϹ\n"
+    "  --iota=drop|adscript           the iota subscript dropped, or written beside as Ι\n"
+    "                                   --iota=adscript: ἀρχῇ → ΑΡΧΗΙ\n"
+    "  --diaeresis=drop|keep          the diaeresis dropped, or kept\n"
+    "                                   --diaeresis=keep: προΐστημι → ΠΡΟΪΣΤΗΜΙ\n"
+    "  --nomina-sacra=none|four|all   contract none, the four (θεός, κύριος, Ἰησοῦς,\n"
+    "                                 Χριστός), or all fifteen sacred names\n"
+    "                                   --nomina-sacra=four: θεοῦ → Θ̅Υ̅\n"
+    "  --overline=combining|none      the line over a contraction (U+0305), or none\n"
+    "                                   --nomina-sacra=four --overline=none: θεοῦ → ΘΥ\n"
+    "  --words=spaced|continuous      the word spaces kept, or removed\n"
+    "                                   --words=continuous: ὁ λόγος → ΟΛΟΓΟΣ\n"
+    "  --non-letters=keep|drop        punctuation and the rest kept, or made spaces\n"
+    "                                   --non-letters=drop: λόγος, → ΛΟΓΟΣ\n"
+    "  --width=off|N                  the lines as they are, or each paragraph in\n"
+    "                                 lines of N letters (5 to 80)\n"
+    "                                   --words=continuous --width=5: ἐν ἀρχῇ ἦν → ΕΝΑΡΧ / ΗΗΝ\n"
     "\n"
     "Line breaks of any kind (CR LF, CR, LF) count as line breaks. The text streams\n"
     "through in pieces, so a corpus of any size takes a few megabytes of memory.\n"
@@ -197,15 +232,69 @@ int Print(std::string_view text) {
 
 }  // namespace
 
+// The option of a style named by `arg` ("--sigma=lunate", or "--sigma" with the value next),
+// if it is one.
+const velmora::StyleOption* StyleOptionOf(std::string_view arg) {
+    const std::string_view name = arg.substr(2, arg.find('=') == std::string_view::npos ? arg.npos : arg.find('=') - 2);
+    for (const velmora::StyleOption& option : velmora::StyleOptions()) {
+        if (option.name == name) return &option;
+    }
+    return nullptr;
+}
+
+std::string Choices(const std::vector<std::string_view>& values, std::string_view more = {}) {
+    std::string text;
+    for (std::size_t k = 0; k < values.size(); ++k) {
+        if (k) text.append(k + 1 == values.size() && more.empty() ? " or " : ", ");
+        text.append(values[k]);
+    }
+    if (!more.empty()) text.append(" or ").append(more);
+    return text;
+}
+
 int Main(const std::vector<std::string>& args) {
     std::vector<Operation> operations;
     std::vector<std::string> inputs;
     std::string output;
     bool crlf = false;
     bool optionsEnded = false;
+    std::optional<velmora::Style> style;                            // --style, at most once
+    std::vector<std::pair<std::string, std::string>> styleOptions;  // in the order given
 
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string_view arg = args[i];
+        const bool styled = arg.starts_with("--style") && (arg.size() == 7 || arg[7] == '=');
+        const velmora::StyleOption* option = arg.starts_with("--") && !styled ? StyleOptionOf(arg) : nullptr;
+        if (!optionsEnded && (styled || option)) {
+            const std::string name(
+                arg.substr(2, arg.find('=') == std::string_view::npos ? arg.npos : arg.find('=') - 2));
+            std::string value;
+            if (arg.find('=') != std::string_view::npos) {
+                value = arg.substr(arg.find('=') + 1);
+            } else if (i + 1 < args.size()) {
+                value = args[++i];
+            } else {
+                return UsageError("option --" + name + " needs a value");
+            }
+            if (styled) {
+                style = velmora::NamedStyle(value);
+                if (!style) {
+                    std::vector<std::string_view> names(std::begin(velmora::StyleNames), std::end(velmora::StyleNames));
+                    return UsageError("invalid value '" + value + "' for --style (" + Choices(names) + ")");
+                }
+            } else {
+                velmora::Style probe;
+                if (!velmora::SetStyleOption(probe, name, value)) {
+                    const bool width = name == "width";
+                    return UsageError("invalid value '" + value + "' for --" + name + " (" +
+                                      (width ? Choices(option->values, "a number of letters from 5 to 80")
+                                             : Choices(option->values)) +
+                                      ")");
+                }
+                styleOptions.emplace_back(name, value);
+            }
+            continue;
+        }
         if (optionsEnded || arg == "-" || arg.empty() || arg[0] != '-') {
             inputs.emplace_back(arg);
         } else if (arg == "--") {
@@ -235,6 +324,12 @@ int Main(const std::vector<std::string>& args) {
     }
     if (operations.empty()) operations.push_back(Operation::Convert);
     if (inputs.empty()) inputs.emplace_back("-");
+    // The style, then the options over it.
+    velmora::Style chosen = style.value_or(velmora::Style::Bare());
+    for (const auto& [name, value] : styleOptions) velmora::SetStyleOption(chosen, name, value);
+    if ((style || !styleOptions.empty()) &&
+        std::find(operations.begin(), operations.end(), Operation::Convert) == operations.end())
+        return UsageError("a style sets what --convert writes, and --convert is not among the operations");
 
     std::string pathError;
     const velmora::loops::Path* const path = velmora::loops::PathFromEnvironment(&pathError);
@@ -252,7 +347,8 @@ int Main(const std::vector<std::string>& args) {
             if (!Input::CutShort()) result.Write(piece);
         },
         *path);
-    velmora::AddOperations(pipeline, operations, crlf ? velmora::LineBreak::CrLf : velmora::LineBreak::Lf, *path);
+    velmora::AddOperations(pipeline, operations, crlf ? velmora::LineBreak::CrLf : velmora::LineBreak::Lf, chosen,
+                           *path);
 
     for (const std::string& name : inputs) {
         if (!Stream(name, pipeline, result)) return result.ReaderGone() ? 0 : 1;

@@ -14,6 +14,24 @@ const loops::Path& PathFor(std::string_view text, const loops::Path& path) {
     return FindInvalidUtf8(text, path) == std::string_view::npos ? path : loops::Walks();
 }
 
+// Convert in `style` on the whole of `text`, as velmora-cli runs it, with LF line breaks out.
+TextBuffer StyledWhole(std::string_view text, const Style& style, const loops::Path& path) {
+    TextBuffer result;
+    result.Reserve(text.size() + text.size() / 8 + 64);
+    Pipeline pipeline([&result](std::string_view piece) { result.append(piece); }, path);
+    constexpr Operation convert[] = {Operation::Convert};
+    AddOperations(pipeline, convert, LineBreak::Lf, style, path);
+    constexpr std::size_t PieceSize = 1 << 20;
+    while (!text.empty()) {
+        std::size_t cut = std::min(text.size(), PieceSize);
+        while (cut < text.size() && IsContinuation(static_cast<unsigned char>(text[cut]))) ++cut;
+        pipeline.Feed(text.substr(0, cut));
+        text.remove_prefix(cut);
+    }
+    pipeline.Finish();
+    return result;
+}
+
 // What `stage` makes of the whole of `text`, given to it in pieces of about a megabyte cut
 // between characters, so that what a stage keeps of a piece (Clean maps each first) stays small.
 TextBuffer Whole(TextStage&& stage, std::string_view text) {
@@ -53,6 +71,11 @@ std::string Converted(std::string_view text, const loops::Path& path) {
     return std::string(Whole(LetterConverter(Breaks::AsTheyAre, PathFor(text, path)), text));
 }
 
+std::string Converted(std::string_view text, const Style& style, const loops::Path& path) {
+    if (style.IsBare()) return Converted(text, path);
+    return std::string(StyledWhole(text, style, PathFor(text, path)));
+}
+
 std::string Cleaned(std::string_view text, const loops::Path& path) {
     return std::string(
         Whole(Cleaner(LineBreak::CrLf, Breaks::AsTheyAre, Letters::AsTheyAre, PathFor(text, path)), text));
@@ -73,6 +96,19 @@ void ConvertText(const TextArea& input, TextArea& output, const loops::Path& pat
         converted = HasOnlyCrLfLineBreaks(text)
                         ? Whole(LetterConverter(Breaks::AsTheyAre, used), text)
                         : Whole(LetterConverter(Breaks::AsTheyAre, used), NormalizeLineBreaks(text));
+    }
+    output.WriteText(converted);
+}
+
+void ConvertText(const TextArea& input, TextArea& output, const Style& style, const loops::Path& path) {
+    if (style.IsBare()) {
+        ConvertText(input, output, path);
+        return;
+    }
+    TextBuffer converted;
+    {
+        const std::string text = input.ReadText();
+        converted = StyledWhole(text, style, PathFor(text, path));
     }
     output.WriteText(converted);
 }

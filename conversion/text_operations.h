@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "conversion/loops/paths.h"
+#include "conversion/style.h"
 #include "conversion/text_area.h"
 
 namespace velmora {
@@ -27,6 +28,10 @@ bool HasOnlyCrLfLineBreaks(std::string_view text);
 // written after a letter (its accents, written apart) dropped; everything else is kept.
 std::string Converted(std::string_view text, const loops::Path& path = loops::ChosenPath());
 
+// `text` with its letters as `style` writes them (styled_stages.h), and its line breaks as LF
+// (the bare capitals, as Converted above, keep them as they are).
+std::string Converted(std::string_view text, const Style& style, const loops::Path& path = loops::ChosenPath());
+
 // `text` with every character that is neither a table letter nor a CR turned into a space,
 // what is written on it (its marks) going into that one space, and the marks of a letter kept
 // with it; trimmed of spaces and CRs at both ends, each CR then written as CR LF. A line break
@@ -38,6 +43,9 @@ std::string SpacesCollapsed(std::string_view text, const loops::Path& path = loo
 
 // The output area receives the input area's text, line breaks normalised, converted.
 void ConvertText(const TextArea& input, TextArea& output, const loops::Path& path = loops::ChosenPath());
+// The same in `style`.
+void ConvertText(const TextArea& input, TextArea& output, const Style& style,
+                 const loops::Path& path = loops::ChosenPath());
 
 // The output area's text, cleaned.
 void CleanText(TextArea& output, const loops::Path& path = loops::ChosenPath());

@@ -22,6 +22,7 @@ namespace velmora {
 class TextBuffer {
 public:
     const char* data() const { return bytes_.get(); }
+    char* data() { return bytes_.get(); }
     std::size_t size() const { return size_; }
     bool empty() const { return size_ == 0; }
     void clear() { size_ = 0; }

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "conversion/loops/paths.h"
+#include "conversion/styled_stages.h"
 #include "conversion/utf8.h"
 
 #if defined(__SSE2__)
@@ -116,6 +117,11 @@ void Pipeline::Run(std::size_t first, std::string_view text, bool finish) {
 
 void AddOperations(Pipeline& pipeline, std::span<const Operation> operations, LineBreak output,
                    const loops::Path& path) {
+    AddOperations(pipeline, operations, output, Style::Bare(), path);
+}
+
+void AddOperations(Pipeline& pipeline, std::span<const Operation> operations, LineBreak output, const Style& style,
+                   const loops::Path& path) {
     if (operations.empty()) pipeline.Add(std::make_unique<LineBreakNormalizer>(LineBreak::Lf));
     Breaks breaks = Breaks::Fold;  // the first operation reads the text as it comes
     auto nextIs = [&](std::size_t i, Operation op) { return i + 1 < operations.size() && operations[i + 1] == op; };
@@ -128,8 +134,12 @@ void AddOperations(Pipeline& pipeline, std::span<const Operation> operations, Li
     for (std::size_t i = 0; i < operations.size(); ++i) {
         switch (operations[i]) {
             case Operation::Convert:
-                // Convert then Clean, the usual order, in one pass.
-                if (nextIs(i, Operation::Clean)) {
+                if (!style.IsBare()) {
+                    // A style reads the text as it comes whether or not it is the first.
+                    pipeline.Add(std::make_unique<StyledConverter>(style));
+                    if (style.width) pipeline.Add(std::make_unique<LineFiller>(style.width, style.words));
+                } else if (nextIs(i, Operation::Clean)) {
+                    // Convert then Clean, the usual order, in one pass.
                     clean(++i, Letters::Capitals);
                 } else {
                     pipeline.Add(std::make_unique<LetterConverter>(breaks, path));

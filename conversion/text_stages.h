@@ -11,6 +11,7 @@
 
 #include "conversion/cleaner.h"
 #include "conversion/loops/paths.h"
+#include "conversion/style.h"
 #include "conversion/text_stage.h"
 
 namespace velmora {
@@ -91,8 +92,11 @@ enum class Operation { Convert, Clean, Spaces };
 // breaks of any kind as single LFs (none of the operations depends on their form, and Clean
 // treats each LF as it treats a CR LF), and at the end the line breaks in the form `output`.
 // With no operation, only the line breaks change.
-// The stages run on `path`.
+// The stages run on `path`. Convert writes the capitals in `style` (the bare capitals when none
+// is given).
 void AddOperations(Pipeline& pipeline, std::span<const Operation> operations, LineBreak output,
+                   const loops::Path& path = loops::ChosenPath());
+void AddOperations(Pipeline& pipeline, std::span<const Operation> operations, LineBreak output, const Style& style,
                    const loops::Path& path = loops::ChosenPath());
 
 }  // namespace velmora
