@@ -238,6 +238,70 @@ TEST_F(Cli, TakesGreekWrittenApartAndPrintedLetterForms) {
     }
 }
 
+// The styles: what --convert writes. A style and options over it in any order; with no
+// operation named they convert.
+TEST_F(Cli, WritesTheStyleAndTheOptionsGiven) {
+    const std::string text = "Ἰησοῦς Χριστὸς θεοῦ υἱός, ἐν ἀρχῇ\n\nή Νεράιδα προΐστημι";
+    const struct {
+        std::vector<std::string> args;
+        std::string out;
+    } rows[] = {
+        {{}, "ΙΗΣΟΥΣ ΧΡΙΣΤΟΣ ΘΕΟΥ ΥΙΟΣ, ΕΝ ΑΡΧΗ\n\nΗ ΝΕΡΑΙΔΑ ΠΡΟΙΣΤΗΜΙ"},
+        {{"--style=bare"}, "ΙΗΣΟΥΣ ΧΡΙΣΤΟΣ ΘΕΟΥ ΥΙΟΣ, ΕΝ ΑΡΧΗ\n\nΗ ΝΕΡΑΙΔΑ ΠΡΟΙΣΤΗΜΙ"},
+        {{"--style=codex"}, "Ι̅Ϲ̅Χ̅Ϲ̅Θ̅Υ̅ΥΙΟϹΕΝΑ\nΡΧΗ\n\nΗΝΕΡΑΙΔΑΠΡΟΪϹ\nΤΗΜΙ"},
+        {{"--style", "codex", "--convert"}, "Ι̅Ϲ̅Χ̅Ϲ̅Θ̅Υ̅ΥΙΟϹΕΝΑ\nΡΧΗ\n\nΗΝΕΡΑΙΔΑΠΡΟΪϹ\nΤΗΜΙ"},
+        {{"--style=modern"}, "ΙΗΣΟΥΣ ΧΡΙΣΤΟΣ ΘΕΟΥ ΥΙΟΣ, ΕΝ ΑΡΧΗΙ\n\nΉ ΝΕΡΑΪΔΑ ΠΡΟΪΣΤΗΜΙ"},
+        // An option over the style, before it or after it.
+        {{"--width=off", "--style=codex"}, "Ι̅Ϲ̅Χ̅Ϲ̅Θ̅Υ̅ΥΙΟϹΕΝΑΡΧΗ\n\nΗΝΕΡΑΙΔΑΠΡΟΪϹΤΗΜΙ"},
+        {{"--style=codex", "--nomina-sacra=all", "--overline=none", "--width", "off"},
+         "ΙϹΧϹΘΥΥϹΕΝΑΡΧΗ\n\nΗΝΕΡΑΙΔΑΠΡΟΪϹΤΗΜΙ"},
+        {{"--sigma=lunate"}, "ΙΗϹΟΥϹ ΧΡΙϹΤΟϹ ΘΕΟΥ ΥΙΟϹ, ΕΝ ΑΡΧΗ\n\nΗ ΝΕΡΑΙΔΑ ΠΡΟΙϹΤΗΜΙ"},
+        {{"--iota=adscript", "--diaeresis=keep"}, "ΙΗΣΟΥΣ ΧΡΙΣΤΟΣ ΘΕΟΥ ΥΙΟΣ, ΕΝ ΑΡΧΗΙ\n\nΗ ΝΕΡΑΙΔΑ ΠΡΟΪΣΤΗΜΙ"},
+        {{"--capitals=modern"}, "ΙΗΣΟΥΣ ΧΡΙΣΤΟΣ ΘΕΟΥ ΥΙΟΣ, ΕΝ ΑΡΧΗ\n\nΉ ΝΕΡΑΙΔΑ ΠΡΟΙΣΤΗΜΙ"},
+        {{"--words=continuous", "--non-letters=drop"}, "ΙΗΣΟΥΣΧΡΙΣΤΟΣΘΕΟΥΥΙΟΣΕΝΑΡΧΗ\n\nΗΝΕΡΑΙΔΑΠΡΟΙΣΤΗΜΙ"},
+        // Clean and Spaces after a style, as separate operations.
+        {{"--style=modern", "--convert", "--clean", "--spaces"},
+         "ΙΗΣΟΥΣ ΧΡΙΣΤΟΣ ΘΕΟΥ ΥΙΟΣ ΕΝ ΑΡΧΗΙ\n \n Ή ΝΕΡΑΪΔΑ ΠΡΟΪΣΤΗΜΙ"},
+        {{"--style=codex", "--crlf"}, "Ι̅Ϲ̅Χ̅Ϲ̅Θ̅Υ̅ΥΙΟϹΕΝΑ\r\nΡΧΗ\r\n\r\nΗΝΕΡΑΙΔΑΠΡΟΪϹ\r\nΤΗΜΙ"},
+    };
+    for (const auto& row : rows) {
+        const Result result = Run(row.args, text);
+        EXPECT_EQ(result.exit, 0) << testing::PrintToString(row.args) << result.err;
+        EXPECT_EQ(result.out, row.out) << testing::PrintToString(row.args);
+    }
+}
+
+TEST_F(Cli, RejectsAWrongStyleNamingTheOption) {
+    const struct {
+        std::vector<std::string> args;
+        std::string first;
+    } rows[] = {
+        {{"--style=uncial"}, "velmora-cli: invalid value 'uncial' for --style (bare, codex or modern)\n"},
+        {{"--sigma=round"}, "velmora-cli: invalid value 'round' for --sigma (normal or lunate)\n"},
+        {{"--nomina-sacra=15"}, "velmora-cli: invalid value '15' for --nomina-sacra (none, four or all)\n"},
+        {{"--width=4"}, "velmora-cli: invalid value '4' for --width (off or a number of letters from 5 to 80)\n"},
+        {{"--width=81"}, "velmora-cli: invalid value '81' for --width (off or a number of letters from 5 to 80)\n"},
+        {{"--width=ten"}, "velmora-cli: invalid value 'ten' for --width (off or a number of letters from 5 to 80)\n"},
+        {{"--width"}, "velmora-cli: option --width needs a value\n"},
+        {{"--clean", "--style=codex"},
+         "velmora-cli: a style sets what --convert writes, and --convert is not among the operations\n"},
+    };
+    for (const auto& row : rows) {
+        const Result result = Run(row.args, "α");
+        EXPECT_EQ(result.exit, 2) << testing::PrintToString(row.args);
+        EXPECT_EQ(result.out, "");
+        EXPECT_TRUE(result.err.starts_with(row.first + "Usage: velmora-cli ")) << result.err;
+    }
+}
+
+TEST_F(Cli, ReportsInvalidUtf8InAStyle) {
+    const Result result = Run({"--style=codex"},
+                              "ἀρχή θεοῦ\xCE"
+                              "x");
+    EXPECT_EQ(result.exit, 1);
+    EXPECT_EQ(result.err, "velmora-cli: standard input: invalid UTF-8 at byte 19\n");  // ἀ and ῦ 3 bytes, the others 2
+}
+
 // A text read in pieces: accents written apart at every place around the edge of a read.
 TEST_F(Cli, TakesAccentsWrittenApartAcrossTheEdgesOfItsReads) {
     const std::string letter = "\u03C9\u0313\u0342\u0345";  // ᾦ written apart: 8 bytes
@@ -328,8 +392,15 @@ TEST_F(Cli, RejectsAWrongCommandLine) {
 TEST_F(Cli, PrintsHelpAndVersion) {
     const Result help = Run({"--help"});
     EXPECT_EQ(help.exit, 0);
-    EXPECT_TRUE(
-        help.out.starts_with("Usage: velmora-cli [--convert] [--clean] [--spaces] [--crlf] [-o OUTPUT] [FILE...]\n"));
+    EXPECT_TRUE(help.out.starts_with(
+        "Usage: velmora-cli [--convert] [--clean] [--spaces] [--style=STYLE] [--OPTION=VALUE...] [--crlf]\n"
+        "                   [-o OUTPUT] [FILE...]\n"));
+    // Every style and option, each with its values and an example.
+    for (const char* option :
+         {"--style=bare", "--style=codex", "--style=modern", "--capitals=bare|modern", "--sigma=normal|lunate",
+          "--iota=drop|adscript", "--diaeresis=drop|keep", "--nomina-sacra=none|four|all", "--overline=combining|none",
+          "--words=spaced|continuous", "--non-letters=keep|drop", "--width=off|N"})
+        EXPECT_NE(help.out.find(option), std::string::npos) << option;
     const Result version = Run({"--version"});
     EXPECT_EQ(version.exit, 0);
     EXPECT_EQ(version.out, "velmora-cli " VELMORA_VERSION "\n");
@@ -447,6 +518,27 @@ TEST_F(Cli, ReadsALargeFileAsItReadsAPipe) {
         while (expected.size() < converted.size())
             expected += "ΕΝ ΑΡΧΗ ΗΝ Ο ΛΟΓΟΣ,\nΚΑΙ Ο ΛΟΓΟΣ ΗΝ\nΠΡΟΣ ΤΟΝ ΘΕΟΝ Α.\n";
         ASSERT_TRUE(converted == expected) << "shift " << shift;
+    }
+}
+
+// A named style is its options: the same bytes either way, on a text long enough to go through
+// in many pieces, read from a file and from a pipe.
+TEST_F(Cli, ANamedStyleIsItsOptions) {
+    const std::string text = LargeText(3 * Window, 1);
+    const fs::path file = File("large.txt", text);
+    const std::vector<std::string> codex = {
+        "--sigma=lunate",       "--diaeresis=keep",   "--iota=drop",        "--nomina-sacra=four",
+        "--overline=combining", "--words=continuous", "--non-letters=drop", "--width=13"};
+    const std::vector<std::string> modern = {"--capitals=modern", "--iota=adscript", "--diaeresis=keep"};
+    for (const auto& [name, options] : {std::pair{"codex", codex}, std::pair{"modern", modern}}) {
+        const Result named = RunPiped({std::string("--style=") + name}, text);
+        std::vector<std::string> args = options;
+        args.push_back(file.string());
+        const Result spelled = Run(args);
+        ASSERT_EQ(named.exit, 0) << named.err;
+        ASSERT_EQ(spelled.exit, 0) << spelled.err;
+        ASSERT_GT(named.out.size(), text.size() / 3);
+        ASSERT_TRUE(named.out == spelled.out) << name;
     }
 }
 

@@ -13,7 +13,12 @@
 //   (long enough for them), give what the walks give, and leave the walks' state as they do;
 // - velmora-cli's streaming path, in reads of sizes drawn from the input, gives what the
 //   whole-text operations give, finds the same first ill-formed byte, and its first operation
-//   takes a piece for UTF-8 exactly when it is.
+//   takes a piece for UTF-8 exactly when it is;
+// - so it does in a style (one drawn from the input): and the style writes UTF-8 and no line
+//   longer than its width, drops every space where the words run on, leaves no Σ where every
+//   sigma is lunate, and under the bare rule gives canonically equivalent results for
+//   canonically equivalent texts.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -22,8 +27,10 @@
 #include <random>
 #include <string>
 
+#include "conversion/attaching.h"
 #include "conversion/loops/byte_pairs.h"
 #include "conversion/loops/paths.h"
+#include "conversion/style.h"
 #include "conversion/text_operations.h"
 #include "conversion/text_stages.h"
 #include "conversion/utf8.h"
@@ -78,12 +85,13 @@ std::size_t CharactersButDiacritics(std::string_view text) {
 // random sizes, into the pipeline for --convert --clean --spaces, whose first operation
 // checks each piece.
 std::string Streamed(std::string_view raw, unsigned seed, std::optional<std::uint64_t>& invalid,
-                     const velmora::loops::Path& path) {
+                     const velmora::loops::Path& path, const velmora::Style& style = velmora::Style::Bare()) {
     std::string result;
     velmora::Pipeline pipeline([&result](std::string_view piece) { result += piece; }, path);
-    constexpr velmora::Operation operations[] = {velmora::Operation::Convert, velmora::Operation::Clean,
-                                                 velmora::Operation::Spaces};
-    velmora::AddOperations(pipeline, operations, velmora::LineBreak::Lf, path);
+    constexpr velmora::Operation all[] = {velmora::Operation::Convert, velmora::Operation::Clean,
+                                          velmora::Operation::Spaces};
+    // In a style, Convert alone.
+    velmora::AddOperations(pipeline, std::span(all, style.IsBare() ? 3 : 1), velmora::LineBreak::Lf, style, path);
     std::mt19937 random(seed);
     std::uniform_int_distribution<std::size_t> size(0, 300);
     velmora::Utf8Reader reader(320, velmora::Utf8Reader::Checks::Nothing);
@@ -105,6 +113,35 @@ std::string Streamed(std::string_view raw, unsigned seed, std::optional<std::uin
     invalid = reader.Invalid();
     if (!invalid) pipeline.Finish();
     return result;
+}
+
+// A style drawn from `seed`: each option one of its values.
+velmora::Style StyleFrom(std::uint64_t seed) {
+    velmora::Style style;
+    for (const velmora::StyleOption& option : velmora::StyleOptions()) {
+        if (option.name == "width") {
+            const std::uint64_t width = seed % 8;
+            velmora::SetStyleOption(style, option.name, width < 4 ? "off" : std::to_string(width + 1));
+            seed /= 8;
+        } else {
+            velmora::SetStyleOption(style, option.name, option.values[seed % option.values.size()]);
+            seed /= option.values.size();
+        }
+    }
+    return style;
+}
+
+// Lines no longer than `width` characters (a character with its marks counting once).
+bool LinesWithin(std::string_view text, int width) {
+    int column = 0;
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t length = std::max<std::size_t>(1, velmora::WellFormedPrefix(text.substr(i)));
+        const char32_t c = velmora::DecodeUtf8(text.substr(i, length));
+        column = c == '\n' ? 0 : column + !(column > 0 && velmora::Attaches(c));
+        if (column > width) return false;
+        i += length;
+    }
+    return true;
 }
 
 // Convert (`lineBreak` 0) or the first half of Clean (keeping `lineBreak`; capitals or not;
@@ -194,6 +231,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             velmora::Cleaned(velmora::Converted(velmora::NormalizeLineBreaks(raw), path), path), path);
         std::erase(whole, '\r');
         Require(!invalid && streamed == whole, "streaming gives the whole-text result");
+    }
+
+    // A style.
+    const velmora::Style style = StyleFrom(size * 0x9E3779B97F4A7C15ull + (size ? data[0] : 0));
+    const std::string styledStream = Streamed(raw, static_cast<unsigned>(size * 40503u), invalid, path, style);
+    if (bad != std::string_view::npos) {
+        Require(invalid && *invalid == bad, "a style: the reader finds the first ill-formed byte");
+        return 0;
+    }
+    const std::string styled = velmora::Converted(raw, style, path);
+    Require(!invalid && styledStream == styled, "a style: streaming gives the whole-text result");
+    Require(velmora::FindInvalidUtf8(styled) == std::string_view::npos, "a style writes UTF-8");
+    Require(!style.width || LinesWithin(styled, style.width), "a style: no line longer than its width");
+    if (style.words == velmora::Style::Words::Continuous)
+        Require(styled.find_first_of(" \t") == std::string::npos, "a style: no space where the words run on");
+    if (style.sigma == velmora::Style::Sigma::Lunate) Require(styled.find("Σ") == std::string::npos, "a style: no Σ");
+    if (style.capitals == velmora::Style::Capitals::Bare) {
+        const std::string result = icu::Nfc(velmora::Converted(text, style, path));
+        Require(icu::Nfc(velmora::Converted(nfd, style, path)) == result &&
+                    icu::Nfc(velmora::Converted(nfc, style, path)) == result,
+                "a style: canonical equivalence");
     }
     return 0;
 }
