@@ -18,6 +18,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 #include "conversion/letters.h"
@@ -157,6 +158,8 @@ constexpr std::size_t Longest() {
 // the entries in that order, and where each length and first letter's run of them begins.
 struct Index {
     std::array<Entry, Entries.size()> sorted{};
+    // [four][size]: a bit for each first letter (from 0x90) of a form of the four, or of all
+    std::array<std::array<std::uint32_t, LongestWord + 1>, 2> initials{};
     std::array<std::array<unsigned char, 0x20>, LongestWord + 1> first{};  // [size][letter - 0x90]
     std::array<std::array<unsigned char, 0x20>, LongestWord + 1> end{};
 };
@@ -168,7 +171,12 @@ constexpr Index BuildIndex() {
         for (unsigned letter = 0x90; letter < 0xB0; ++letter) {
             index.first[size][letter - 0x90] = static_cast<unsigned char>(at);
             for (const Entry& entry : Entries) {
-                if (entry.key.size == size && entry.key.letters[0] == letter) index.sorted[at++] = entry;
+                if (entry.key.size == size && entry.key.letters[0] == letter) {
+                    index.sorted[at++] = entry;
+                    const std::uint32_t bit = std::uint32_t{1} << (letter - 0x90);
+                    index.initials[0][size] |= bit;
+                    if (entry.set == NomenSacrum::Four) index.initials[1][size] |= bit;
+                }
             }
             index.end[size][letter - 0x90] = static_cast<unsigned char>(at);
         }
@@ -184,12 +192,20 @@ static_assert(Entries.size() < 256, "the index counts entries in bytes");
 // The most letters a word has that may be a sacred name.
 inline constexpr std::size_t LongestNomenSacrum = nomina_sacra_detail::Longest();
 
+// Whether a word of `size` letters whose first letter's bare capital ends in `first` may be a form
+// of the table (of the four alone, or of all): a quick test before FindNomenSacrum.
+constexpr bool MayBeNomenSacrum(const unsigned char* letters, std::size_t size, bool four) {
+    using namespace nomina_sacra_detail;
+    return size >= 2 && size <= LongestWord && letters[0] >= 0x90 && letters[0] < 0xB0 &&
+           (TheIndex.initials[four][size] >> (letters[0] - 0x90) & 1);
+}
+
 // The contraction of the word whose letters' bare capitals are `letters` (each the second byte
 // of the capital in UTF-8), among the names of `set` (Four: the four; All: all fifteen); empty
 // when it is none of them.
 constexpr std::string_view FindNomenSacrum(const unsigned char* letters, std::size_t size, NomenSacrum::Set set) {
     using namespace nomina_sacra_detail;
-    if (size < 2 || size > LongestWord || letters[0] < 0x90 || letters[0] >= 0xB0) return {};
+    if (!MayBeNomenSacrum(letters, size, set == NomenSacrum::Four)) return {};
     const std::size_t first = TheIndex.first[size][letters[0] - 0x90], end = TheIndex.end[size][letters[0] - 0x90];
     for (std::size_t i = first; i < end; ++i) {
         const Entry& entry = TheIndex.sorted[i];

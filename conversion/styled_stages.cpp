@@ -1,5 +1,7 @@
 #include "conversion/styled_stages.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 
@@ -11,10 +13,8 @@ namespace velmora {
 namespace {
 
 constexpr char32_t Iota = 0x399, Upsilon = 0x3A5, CapitalEta = 0x397, Sigma = 0x3A3, LunateSigma = 0x3F9,
-                   IotaWithDialytika = 0x3AA, UpsilonWithDialytika = 0x3AB, EtaWithTonos = 0x389,
-                   UpsilonWithHook = 0x3D2, UpsilonWithHookAndDialytika = 0x3D4;
-constexpr char32_t CombiningAcute = 0x301, CombiningDiaeresis = 0x308, CombiningOverline = 0x305,
-                   DialytikaTonos = 0x344, Ypogegrammeni = 0x345;
+                   UpsilonWithHook = 0x3D2;
+constexpr char32_t CombiningDiaeresis = 0x308, DialytikaTonos = 0x344, Ypogegrammeni = 0x345;
 
 // The Greek diacritics that the modern rule counts when they follow a letter directly, as ICU's
 // uppercasing for Greek does: accents (and the marks that look like a circumflex), diaeresis,
@@ -51,49 +51,227 @@ void Put(char32_t c, TextBuffer& out) {
     out.Grow(static_cast<std::size_t>(EncodeUtf8(c, to)));
 }
 
+// Whether the character that starts well-formed [p, end) attaches to the one before it.
+bool Attaches(const unsigned char* p, const unsigned char* end) {
+    const unsigned char lead = *p;
+    if (lead < 0x80 || (lead & 0xFE) == 0xCE) return false;   // no character from U+0380 to U+03FF attaches
+    if (lead == 0xCC) return true;                            // U+0300 … U+033F
+    if (lead == 0xCD) return p[1] < 0xB0;                     // U+0340 … U+036F
+    if (lead == 0xE1 && (p[1] & 0xFC) == 0xBC) return false;  // nor does any of U+1F00 … U+1FFF
+    const std::string_view rest(reinterpret_cast<const char*>(p), static_cast<std::size_t>(end - p));
+    return velmora::Attaches(DecodeUtf8(rest.substr(0, Utf8Length(lead))));
+}
+
 }  // namespace
 
-StyledConverter::StyledConverter(const Style& style) : style_(style) {}
-
-void StyledConverter::Feed(std::string_view piece, TextBuffer& out) {
-    const auto* p = reinterpret_cast<const unsigned char*>(piece.data());
-    const auto* const end = p + piece.size();
-    while (p < end) {
-        const unsigned char lead = *p;
-        if (lead < 0x80) {
-            if (lead == '\n' && afterCr_) {  // the LF of a CR LF
-                afterCr_ = false;
-                ++p;
-                continue;
-            }
-            afterCr_ = lead == '\r';
-            Character(p, 1, lead, out);
-            ++p;
-            continue;
+StyledConverter::StyledConverter(const Style& style, const loops::Path& path)
+    : style_(style), path_(path), modern_(style.capitals == Style::Capitals::Modern) {
+    // Each letter alone, as Settle and Render write it.
+    TextBuffer bytes;
+    auto glyph = [&](char32_t c, Glyph& glyph) {
+        const LetterTraits traits = TraitsOf(c);
+        if (!traits.capital) return;
+        Open letter{traits};
+        letter.iotas = traits.Has(LetterTraits::Ypogegrammeni);
+        bool hiatus = false;
+        const Settled alone = Settle(letter, false, false, hiatus);
+        bytes.clear();
+        Render(alone, {}, bytes);
+        std::memcpy(&glyph.bytes, bytes.data(), bytes.size());
+        glyph.flags = static_cast<std::uint8_t>(bytes.size() | Glyph::Letter | (hiatus ? Glyph::MakesHiatus : 0));
+        glyph.bytes = 0;
+        std::memcpy(&glyph.bytes, bytes.data(), bytes.size());
+        glyph.bare = static_cast<unsigned char>(0x80 | (traits.capital & 0x3F));
+        glyph.second = static_cast<unsigned char>(bytes.data()[1]);
+        glyph.withDiaeresis = glyph.second;
+        bool afterHiatus = false;
+        const Settled after = Settle(letter, true, false, afterHiatus);
+        if (modern_ && after.diaeresis != alone.diaeresis) {
+            bytes.clear();
+            Render(after, {}, bytes);
+            // Ι or Υ as Ϊ or Ϋ (CE 99, CE A5 as CE AA, CE AB): the second byte alone differs.
+            glyph.withDiaeresis = static_cast<unsigned char>(bytes.data()[1]);
+            glyph.flags |= Glyph::TakesDiaeresis;
         }
-        afterCr_ = false;
-        const std::string_view rest(reinterpret_cast<const char*>(p), static_cast<std::size_t>(end - p));
-        std::size_t valid = 1;
-        const std::size_t length = WellFormedPrefix(rest, &valid);
-        if (length == 0) {
-            illFormed_ = true;
-            NonLetter(p, valid, false, out);  // a part that is not UTF-8 is a character of its own
-            p += valid;
-            continue;
-        }
-        Character(p, length, DecodeUtf8(rest), out);
-        p += length;
+        bool firstHiatus = false;
+        if (Settle(letter, false, true, firstHiatus).eta) glyph.flags |= Glyph::Eta;
+    };
+    for (Glyph& each : glyphs_) each.flags = Glyph::Special;  // what the careful way takes
+    for (char32_t c = 0x380; c < 0x400; ++c) glyph(c, glyphs_[c - 0x380]);
+    for (char32_t c = 0x1F00; c < 0x2000; ++c) glyph(c, glyphs_[0x80 + c - 0x1F00]);
+    // ASCII but the line breaks: as it is, as a space, or nothing.
+    const bool continuous = style.words == Style::Words::Continuous, drop = style.nonLetters == Style::NonLetters::Drop;
+    for (unsigned c = 0; c < 0x80; ++c) {
+        Glyph& ascii = glyphs_[0x180 + c];
+        if (c == '\n' || c == '\r') continue;
+        const bool space = c == ' ' || c == '\t';
+        ascii.flags = 0;
+        if (space && continuous) continue;
+        if (drop && continuous) continue;
+        const char byte = drop ? ' ' : static_cast<char>(c);
+        std::memcpy(&ascii.bytes, &byte, 1);
+        ascii.flags = drop ? 1 : 1 | Glyph::Kept;
     }
 }
 
-void StyledConverter::Character(const unsigned char* p, std::size_t length, char32_t c, TextBuffer& out) {
-    if (c == '\r' || c == '\n') {
-        LineBreak(out);
-        return;
+void StyledConverter::Feed(std::string_view piece, TextBuffer& out) {
+    Resume(out);
+    const auto* p = reinterpret_cast<const unsigned char*>(piece.data());
+    const auto* const end = p + piece.size();
+    // The quick way takes the text for UTF-8 (whole characters, as every piece is): checked
+    // first, at the speed of the path's own check.
+    wellFormed_ = path_.isUtf8(p, end);
+    while (p < end) {
+        p = Quick(p, end, out);
+        if (p < end) p = Careful(p, end, out);
     }
+    // A word that may yet become a contraction, or a disjunctive ή, waits for the next piece.
+    if (inWord_ && (matching_ || etaAt_ != NoEta)) {
+        held_.assign(out.data() + wordStart_, out.size() - wordStart_);
+        if (etaAt_ != NoEta) etaAt_ -= wordStart_;
+        out.Shrink(wordStart_);
+    }
+}
+
+const unsigned char* StyledConverter::Quick(const unsigned char* p, const unsigned char* const end, TextBuffer& out) {
+    if (letterOpen_ || !wellFormed_) return p;
+    if (modern_)
+        return style_.nominaSacra != Style::NominaSacra::None ? QuickAs<true, true>(p, end, out)
+                                                              : QuickAs<true, false>(p, end, out);
+    return style_.nominaSacra != Style::NominaSacra::None ? QuickAs<false, true>(p, end, out)
+                                                          : QuickAs<false, false>(p, end, out);
+}
+
+// One character after another, each by one look-up in glyphs_ and with no branch that the
+// processor could not foresee but where a word ends in something to look at (a sacred name, a
+// disjunctive ή): a text mixes ASCII and letters of two and three bytes at random. The state of
+// the word is kept in local variables, and stored back only where the quick way ends: written
+// through a char pointer, members would be read again after every byte written.
+template <bool Modern, bool Sacra>
+const unsigned char* StyledConverter::QuickAs(const unsigned char* p, const unsigned char* const end, TextBuffer& out) {
+    // Room for all of it: no character is written as more than twice its bytes, and the end of
+    // a word adds at most 64.
+    char* o = out.Room(2 * static_cast<std::size_t>(end - p) + 64);
+    char* const data = o - out.size();
+    const Glyph* const glyphs = glyphs_;
+    unsigned char* const key = key_;
+    const bool four = style_.nominaSacra == Style::NominaSacra::Four;
+    std::size_t letters = inWord_ ? wordLetters_ : 0, wordStart = wordStart_;
+    bool matching = inWord_ && matching_;
+    unsigned hiatus = hiatus_;
+    unsigned flags = inWord_ ? Glyph::Letter | (etaAt_ != NoEta && wordLetters_ == 1 ? Glyph::Eta : 0) : 0;
+    // The character before, to take back where a mark follows it.
+    const unsigned char* lastP = nullptr;
+    char* lastO = nullptr;
+    std::size_t lastLetters = 0;
+    unsigned lastHiatus = 0, lastFlags = 0;
+    bool moved = false;
+    while (end - p >= 4) {
+        const unsigned b0 = p[0], b1 = p[1], b2 = p[2];
+        const bool ascii = b0 < 0x80, two = (b0 & 0xFE) == 0xCE, three = (b0 == 0xE1) & ((b1 & 0xFC) == 0xBC);
+        if (!(ascii | two | three)) break;
+        const std::size_t index = ascii   ? 0x180 + b0
+                                  : three ? 0x80 + (((b1 & 3) << 6) | (b2 & 0x3F))
+                                          : ((b0 & 1) << 6) | (b1 & 0x3F);
+        const Glyph glyph = glyphs[index];
+        if (glyph.flags & Glyph::Special) break;
+        const unsigned letter = (glyph.flags / Glyph::Letter) & 1;
+        // The end of a word, where it may be a disjunctive ή or a sacred name.
+        if constexpr (Modern || Sacra) {
+            const bool ends = !letter & (letters != 0);
+            bool look = false;
+            if constexpr (Modern) look |= (letters == 1) & ((flags & Glyph::Eta) != 0);
+            if constexpr (Sacra) look |= matching & MayBeNomenSacrum(key, letters, four);
+            if (ends & look) [[unlikely]] {
+                inWord_ = true, wordLetters_ = letters, wordStart_ = wordStart, matching_ = matching;
+                etaAt_ = Modern && letters == 1 && (flags & Glyph::Eta) ? wordStart : NoEta;
+                etaWithDiaeresis_ = false;
+                o = data + EndWordIn(data, static_cast<std::size_t>(o - data));
+            }
+        }
+        lastP = p, lastO = o, lastLetters = letters, lastHiatus = hiatus, lastFlags = flags;
+        const std::size_t at = static_cast<std::size_t>(o - data);
+        std::memcpy(o, &glyph.bytes, 4);
+        if constexpr (Modern) {
+            const unsigned implied = hiatus & (glyph.flags / Glyph::TakesDiaeresis) & (letters != 0);
+            o[1] = static_cast<char>(implied ? glyph.withDiaeresis : glyph.second);  // Ι, Υ as Ϊ, Ϋ
+            hiatus = (glyph.flags / Glyph::MakesHiatus) & 1u & ~implied;
+        }
+        const bool starts = letter & (letters == 0);
+        wordStart = starts ? at : wordStart;
+        if constexpr (Sacra) {
+            key[letters < LongestNomenSacrum ? letters : LongestNomenSacrum] = glyph.bare;
+            matching = starts | matching;
+        }
+        letters = letter ? letters + 1 : 0;
+        o += glyph.flags & Glyph::Size;
+        p += 1 + !ascii + three;
+        flags = glyph.flags;
+        moved = true;
+    }
+    // A letter last, with a mark after it or with the end of the piece near: taken back, for the
+    // careful way to write with its marks.
+    if (moved && (flags & Glyph::Letter) && (end - p < 4 || Attaches(p, end))) {
+        p = lastP, o = lastO, letters = lastLetters, hiatus = lastHiatus, flags = lastFlags;
+        moved = lastP != nullptr;
+    }
+    inWord_ = letters > 0;
+    wordLetters_ = letters, wordStart_ = wordStart, matching_ = inWord_ && matching, hiatus_ = hiatus != 0;
+    etaAt_ = Modern && letters == 1 && (flags & Glyph::Eta) ? wordStart : NoEta;
+    if (Modern && etaAt_ != NoEta) etaWithDiaeresis_ = false;
+    if (moved) {
+        afterCr_ = false;
+        base_ = flags & Glyph::Letter ? Base::Letter : flags & Glyph::Kept ? Base::Kept : Base::Dropped;
+    }
+    out.Grow(static_cast<std::size_t>(o - data) - out.size());
+    return p;
+}
+
+const unsigned char* StyledConverter::Careful(const unsigned char* p, const unsigned char* const end, TextBuffer& out) {
+    const unsigned char lead = *p;
+    if (lead == '\n' || lead == '\r') {
+        if (!(lead == '\n' && afterCr_)) {
+            EndWord(out);
+            out.push_back('\n');
+            base_ = Base::LineStart;
+        }
+        afterCr_ = lead == '\r';
+        return p + 1;
+    }
+    afterCr_ = false;
+    if (lead < 0x80) {
+        NonLetter(p, 1, lead == ' ' || lead == '\t', out);
+        return p + 1;
+    }
+    const std::string_view rest(reinterpret_cast<const char*>(p), static_cast<std::size_t>(end - p));
+    std::size_t valid = 1;
+    const std::size_t length = WellFormedPrefix(rest, &valid);
+    if (length == 0) {
+        illFormed_ = true;
+        NonLetter(p, valid, false, out);  // a part that is not UTF-8 is a character of its own
+        return p + valid;
+    }
+    Generic(p, length, DecodeUtf8(rest), out);
+    return p + length;
+}
+
+void StyledConverter::Resume(TextBuffer& out) {
+    wordStart_ = out.size();
+    if (held_.empty()) return;
+    if (etaAt_ != NoEta) etaAt_ += wordStart_;
+    out.append(held_);
+    held_.clear();
+}
+
+void StyledConverter::Generic(const unsigned char* p, std::size_t length, char32_t c, TextBuffer& out) {
     const LetterTraits traits = TraitsOf(c);
     if (traits.capital) {
-        StartLetter(traits, out);
+        if (letterOpen_) CloseLetter(out);
+        if (!inWord_) StartWord(out.size());
+        open_ = Open{traits};
+        open_.iotas = traits.Has(LetterTraits::Ypogegrammeni);
+        letterOpen_ = true;
+        base_ = Base::Letter;
         return;
     }
     if (Attaches(c)) {
@@ -103,25 +281,13 @@ void StyledConverter::Character(const unsigned char* p, std::size_t length, char
     NonLetter(p, length, IsSpace(c), out);
 }
 
-void StyledConverter::StartLetter(const LetterTraits& traits, TextBuffer& out) {
-    if (base_ == Base::Letter) {
-        CloseLetter(out);
-    } else if (base_ != Base::Written) {
-        // A new word.
-        wordLetters_ = 0;
-        matching_ = style_.nominaSacra != Style::NominaSacra::None;
-        hiatus_ = false;
-    }
-    open_ = Open{traits};
-    open_.iotas = traits.Has(LetterTraits::Ypogegrammeni) ? 1 : 0;
-    base_ = Base::Letter;
-}
-
 void StyledConverter::Mark(const unsigned char* p, std::size_t length, char32_t c, TextBuffer& out) {
+    const std::string_view bytes(reinterpret_cast<const char*>(p), length);
     switch (base_) {
         case Base::Letter:
+            if (!letterOpen_) break;  // (a letter is written at once only where nothing attaches to it)
             if (IsCombiningDiacritic(c)) {
-                if (style_.capitals == Style::Capitals::Bare) {
+                if (!modern_) {
                     open_.diaeresis |= c == CombiningDiaeresis || c == DialytikaTonos;
                     open_.iotas += c == Ypogegrammeni;
                     return;
@@ -138,132 +304,156 @@ void StyledConverter::Mark(const unsigned char* p, std::size_t length, char32_t 
                 open_.rest = open_.keeps = true;
             }
             if (kept_.size() + length > HeldMarksLimit) {
-                // Too many to hold: the letter is written as it stands, and so is its word.
+                // Too many to hold: the letter is written as it stands, its word is no sacred
+                // name, and a first η in it no disjunctive ή.
                 CloseLetter(out);
                 matching_ = false;
-                if (etaPending_) held_[0].eta = Eta::No;
-                etaPending_ = false;
-                FlushHeld(out);
+                etaAt_ = NoEta;
                 base_ = Base::Written;
-                if (!IsCombiningDiacritic(c)) out.append(std::string_view(reinterpret_cast<const char*>(p), length));
+                if (!IsCombiningDiacritic(c)) out.append(bytes);
                 return;
             }
-            kept_.append(reinterpret_cast<const char*>(p), length);
+            kept_.append(bytes);
             return;
         case Base::Written:
-            if (!IsCombiningDiacritic(c)) out.append(std::string_view(reinterpret_cast<const char*>(p), length));
+            if (!IsCombiningDiacritic(c)) out.append(bytes);
             return;
-        case Base::Kept: out.append(std::string_view(reinterpret_cast<const char*>(p), length)); return;
+        case Base::Kept: out.append(bytes); return;
         case Base::Dropped: return;
         case Base::LineStart: NonLetter(p, length, false, out); return;
     }
+    if (!IsCombiningDiacritic(c)) out.append(bytes);
+}
+
+StyledConverter::Settled StyledConverter::Settle(const Open& letter, bool afterHiatus, bool first,
+                                                 bool& makesHiatus) const {
+    const LetterTraits& traits = letter.traits;
+    Settled settled;
+    settled.iotas = letter.iotas;
+    makesHiatus = false;
+    if (!modern_) {
+        settled.capital = traits.capital;
+        settled.diaeresis = traits.Has(LetterTraits::Dialytika) || letter.diaeresis;
+        return settled;
+    }
+    const bool vowel = traits.Has(LetterTraits::Vowel);
+    const bool accent = traits.Has(LetterTraits::Accent) || (letter.greek & LetterTraits::Accent);
+    settled.capital = traits.modern;
+    // The diaeresis that an accent on the vowel before implies; as in ICU, a letter with it, or
+    // with a diaeresis of its own precomposed, makes no hiatus with the next.
+    const bool implied = vowel && afterHiatus && (settled.capital == Iota || settled.capital == Upsilon);
+    makesHiatus = vowel && accent && !implied && !traits.Has(LetterTraits::Dialytika) && !letter.rest;
+    settled.diaeresis = implied || traits.Has(LetterTraits::Dialytika) || (letter.greek & LetterTraits::Dialytika);
+    const bool subscript = traits.Has(LetterTraits::Ypogegrammeni) || (letter.greek & LetterTraits::Ypogegrammeni);
+    settled.eta = settled.capital == CapitalEta && accent && !subscript && first;
+    return settled;
 }
 
 void StyledConverter::CloseLetter(TextBuffer& out) {
-    const Open& letter = open_;
-    const LetterTraits& traits = letter.traits;
-    Settled settled{};
-    settled.bare = static_cast<unsigned char>(0x80 | (traits.capital & 0x3F));
-    settled.iotas = letter.iotas;
-    if (style_.capitals == Style::Capitals::Modern) {
-        const bool vowel = traits.Has(LetterTraits::Vowel);
-        const bool accent = traits.Has(LetterTraits::Accent) || (letter.greek & LetterTraits::Accent);
-        settled.capital = traits.modern;
-        // The diaeresis that an accent on the vowel before implies; as in ICU, a letter with
-        // it, or with a diaeresis of its own precomposed, makes no hiatus with the next.
-        const bool implied = vowel && hiatus_ && (settled.capital == Iota || settled.capital == Upsilon);
-        hiatus_ = vowel && accent && !implied && !traits.Has(LetterTraits::Dialytika) && !letter.rest;
-        settled.diaeresis = implied || traits.Has(LetterTraits::Dialytika) || (letter.greek & LetterTraits::Dialytika);
-        const bool subscript = traits.Has(LetterTraits::Ypogegrammeni) || (letter.greek & LetterTraits::Ypogegrammeni);
-        if (settled.capital == CapitalEta && accent && !subscript && wordLetters_ == 0) settled.eta = Eta::Candidate;
-    } else {
-        settled.capital = traits.capital;
-        settled.diaeresis = traits.Has(LetterTraits::Dialytika) || letter.diaeresis;
+    bool makesHiatus = false;
+    const Settled settled = Settle(open_, hiatus_, wordLetters_ == 0, makesHiatus);
+    hiatus_ = makesHiatus;
+    if (settled.eta) {
+        etaAt_ = out.size();
+        etaWithDiaeresis_ = settled.diaeresis && style_.diaeresis == Style::Diaeresis::Keep;
     }
-    ++wordLetters_;
-    if (letter.keeps) matching_ = false;
-    if (wordLetters_ > LongestNomenSacrum) matching_ = false;
-    if (etaPending_ && wordLetters_ == 2) {
-        held_[0].eta = Eta::No;
-        etaPending_ = false;
-    }
-    if (settled.eta == Eta::Candidate) etaPending_ = true;
-    if (matching_ || etaPending_) {
-        heldMarks_.append(kept_);
-        settled.marksEnd = static_cast<std::uint32_t>(heldMarks_.size());
-        held_[heldCount_++] = settled;
-    } else {
-        FlushHeld(out);
-        Render(settled, kept_, out);
-    }
+    Render(settled, kept_, out);
+    if (open_.keeps) matching_ = false;
+    AddToWord(static_cast<unsigned char>(0x80 | (open_.traits.capital & 0x3F)), out.size());
     kept_.clear();
+    letterOpen_ = false;
 }
 
-void StyledConverter::FlushHeld(TextBuffer& out) {
-    std::size_t marksBegin = 0;
-    for (std::size_t i = 0; i < heldCount_; ++i) {
-        const Settled& letter = held_[i];
-        Render(letter, std::string_view(heldMarks_).substr(marksBegin, letter.marksEnd - marksBegin), out);
-        marksBegin = letter.marksEnd;
+void StyledConverter::StartWord(std::size_t at) {
+    inWord_ = true;
+    wordStart_ = at;
+    wordLetters_ = 0;
+    matching_ = style_.nominaSacra != Style::NominaSacra::None;
+    etaAt_ = NoEta;
+    hiatus_ = false;
+}
+
+void StyledConverter::AddToWord(unsigned char bare, std::size_t size) {
+    if (matching_) {
+        if (wordLetters_ < LongestNomenSacrum && size - wordStart_ <= HeldWordLimit)
+            key_[wordLetters_] = bare;
+        else
+            matching_ = false;
     }
-    heldCount_ = 0;
-    heldMarks_.clear();
+    if (++wordLetters_ > 1) etaAt_ = NoEta;
 }
 
 void StyledConverter::EndWord(TextBuffer& out) {
-    if (base_ == Base::Letter) CloseLetter(out);
-    if (etaPending_) {
-        held_[0].eta = Eta::Alone;
-        etaPending_ = false;
+    if (letterOpen_) CloseLetter(out);
+    if (!inWord_) return;
+    char* const data = out.Room(64) - out.size();
+    out.Grow(EndWordIn(data, out.size()) - out.size());
+}
+
+std::size_t StyledConverter::EndWordIn(char* data, std::size_t size) {
+    inWord_ = false;
+    hiatus_ = false;
+    if (etaAt_ != NoEta && wordLetters_ == 1) {
+        // The η stands alone: the disjunctive ή, with its accent.
+        if (etaWithDiaeresis_) {
+            const std::size_t at = etaAt_ + 4;  // after Η and U+0308
+            std::memmove(data + at + 2, data + at, size - at);
+            std::memcpy(data + at, "\u0301", 2);
+            size += 2;
+        } else {
+            data[etaAt_ + 1] = static_cast<char>(0x89);  // Η CE 97 as Ή CE 89
+        }
+        etaAt_ = NoEta;
     }
-    if (matching_ && heldCount_ == wordLetters_) {
-        std::array<unsigned char, LongestNomenSacrum> key{};
-        for (std::size_t i = 0; i < heldCount_; ++i) key[i] = held_[i].bare;
-        const std::string_view contraction =
-            FindNomenSacrum(key.data(), heldCount_,
-                            style_.nominaSacra == Style::NominaSacra::Four ? NomenSacrum::Four : NomenSacrum::All);
+    etaAt_ = NoEta;
+    if (matching_ && wordLetters_ >= 2 && wordLetters_ <= LongestNomenSacrum) {
+        matching_ = false;
+        const std::string_view contraction = FindNomenSacrum(
+            key_, wordLetters_, style_.nominaSacra == Style::NominaSacra::Four ? NomenSacrum::Four : NomenSacrum::All);
         if (!contraction.empty()) {
+            size = wordStart_;
             for (std::size_t at = 0; at < contraction.size(); at += 2) {
-                const char32_t capital = 0x380 | (static_cast<unsigned char>(contraction[at + 1]) & 0x3F);
-                Put(capital == Sigma && style_.sigma == Style::Sigma::Lunate ? LunateSigma : capital, out);
-                if (style_.overline == Style::Overline::Combining) Put(CombiningOverline, out);
+                const unsigned char second = static_cast<unsigned char>(contraction[at + 1]);
+                if (second == 0xA3 && style_.sigma == Style::Sigma::Lunate) {
+                    std::memcpy(data + size, "\u03F9", 2);
+                } else {
+                    data[size] = contraction[at];
+                    data[size + 1] = contraction[at + 1];
+                }
+                size += 2;
+                if (style_.overline == Style::Overline::Combining) {
+                    std::memcpy(data + size, "\u0305", 2);
+                    size += 2;
+                }
             }
-            heldCount_ = 0;
-            heldMarks_.clear();
         }
     }
-    FlushHeld(out);
     matching_ = false;
-    wordLetters_ = 0;
+    return size;
 }
 
 void StyledConverter::Render(const Settled& letter, std::string_view marks, TextBuffer& out) const {
     const bool keepDiaeresis = style_.diaeresis == Style::Diaeresis::Keep;
     const bool adscript = style_.iota == Style::Iota::Adscript;
     // Where a capital that a diaeresis after it joins was written, as long as nothing followed it.
-    std::size_t joinable = SIZE_MAX;
+    std::size_t joinable = NoEta;
     auto capital = [&](char32_t c) {
-        joinable = c == Iota || c == Upsilon || c == UpsilonWithHook ? out.size() : SIZE_MAX;
+        joinable = c == Iota || c == Upsilon || c == UpsilonWithHook ? out.size() : NoEta;
         Put(c, out);
     };
     auto diaeresis = [&] {
-        if (joinable == SIZE_MAX) {
+        if (joinable == NoEta) {
             Put(CombiningDiaeresis, out);
             return;
         }
         char* const second = out.data() + joinable + 1;  // Ι, Υ, ϒ as Ϊ, Ϋ, ϔ: the same lead byte
         *second = static_cast<char>(*second == '\x99' ? 0xAA : *second == '\xA5' ? 0xAB : 0x94);
-        joinable = SIZE_MAX;
+        joinable = NoEta;
     };
     char32_t c = letter.capital;
     if ((c == Sigma || c == LunateSigma) && style_.sigma == Style::Sigma::Lunate) c = LunateSigma;
-    if (letter.eta == Eta::Alone && !(letter.diaeresis && keepDiaeresis)) {
-        capital(EtaWithTonos);
-    } else {
-        capital(c);
-        if (letter.diaeresis && keepDiaeresis) diaeresis();
-        if (letter.eta == Eta::Alone) Put(CombiningAcute, out);
-    }
+    capital(c);
+    if (letter.diaeresis && keepDiaeresis) diaeresis();
     if (adscript) {
         for (std::uint64_t i = 0; i < letter.iotas; ++i) capital(Iota);
     }
@@ -279,15 +469,9 @@ void StyledConverter::Render(const Settled& letter, std::string_view marks, Text
             if (adscript) capital(Iota);
         } else {
             out.append(mark);
-            joinable = SIZE_MAX;
+            joinable = NoEta;
         }
     }
-}
-
-void StyledConverter::LineBreak(TextBuffer& out) {
-    EndWord(out);
-    out.push_back('\n');
-    base_ = Base::LineStart;
 }
 
 void StyledConverter::NonLetter(const unsigned char* p, std::size_t length, bool space, TextBuffer& out) {
@@ -304,7 +488,10 @@ void StyledConverter::NonLetter(const unsigned char* p, std::size_t length, bool
     }
 }
 
-void StyledConverter::Finish(TextBuffer& out) { EndWord(out); }
+void StyledConverter::Finish(TextBuffer& out) {
+    Resume(out);
+    EndWord(out);
+}
 
 void LineFiller::Write(std::string_view character, bool mark, TextBuffer& out) {
     if (!mark) {
@@ -317,47 +504,108 @@ void LineFiller::Write(std::string_view character, bool mark, TextBuffer& out) {
     out.append(character);
 }
 
-void LineFiller::Feed(std::string_view piece, TextBuffer& out) {
-    const bool spaced = words_ == Style::Words::Spaced;
-    for (std::size_t at = 0; at < piece.size();) {
-        const std::size_t length = std::min(Utf8Length(static_cast<unsigned char>(piece[at])), piece.size() - at);
-        const std::string_view character = piece.substr(at, length);
-        at += length;
-        if (character[0] == '\n') {
-            if (lineHasText_) {
-                joinPending_ = true;
-            } else {
-                if (paragraphOpen_) out.push_back('\n');
-                out.push_back('\n');
-                paragraphOpen_ = joinPending_ = false;
-                column_ = 0;
-            }
-            lineHasText_ = false;
-            spaces_.clear();
-            continue;
-        }
-        const char32_t c = WellFormedPrefix(character) == length ? DecodeUtf8(character) : 0xFFFD;
-        if (IsSpace(c)) {
-            if (!lineHasText_) continue;  // spaces at the start of a line go
-            if (spaces_.size() + length <= HeldSpacesLimit) {
-                spaces_.append(character);
-                continue;
-            }
-        }
-        const bool mark = lineHasText_ && Attaches(c);
-        if (!lineHasText_ && joinPending_) {
-            if (spaced) Write(" ", false, out);
-            joinPending_ = false;
-        }
-        for (std::size_t k = 0; k < spaces_.size();) {
-            const std::size_t size = Utf8Length(static_cast<unsigned char>(spaces_[k]));
-            Write(std::string_view(spaces_).substr(k, size), false, out);
-            k += size;
-        }
-        spaces_.clear();
-        Write(character, mark, out);
-        lineHasText_ = paragraphOpen_ = true;
+namespace {
+
+// How the quick way of LineFiller reads a byte: Inside a character, Counted (the first byte of
+// a character that takes a place in the line), Mark (the first of U+0300 … U+033F, which
+// attach), or Looked (a line break, a space, and the first bytes of characters that may be
+// spaces or marks: the careful way takes those).
+enum FillerClass : unsigned char { Inside, Counted, Mark, Looked };
+
+constexpr std::array<FillerClass, 256> FillerClasses = [] {
+    std::array<FillerClass, 256> classes{};
+    for (int b = 0; b < 256; ++b) {
+        classes[b] = b < 0x80 ? Counted : b < 0xC0 ? Inside : Looked;
     }
+    classes['\n'] = classes[' '] = classes['\t'] = Looked;
+    classes[0xCE] = classes[0xCF] = Counted;  // U+0380 … U+03FF
+    classes[0xCC] = Mark;
+    return classes;
+}();
+
+}  // namespace
+
+void LineFiller::Feed(std::string_view piece, TextBuffer& out) {
+    const auto* p = reinterpret_cast<const unsigned char*>(piece.data());
+    const auto* const end = p + piece.size();
+    while (p < end) {
+        if (lineHasText_ && spaces_.empty()) {
+            // The quick way, inside a line: bytes as they are, a line break every width_ characters.
+            char* o = out.Room(2 * static_cast<std::size_t>(end - p));
+            char* const start = o;
+            int column = column_;
+            // Greek capitals and the marks on them two bytes at a time, then byte by byte.
+            while (end - p >= 2) {
+                if ((*p & 0xFE) == 0xCE) {
+                    if (column == width_) {
+                        *o++ = '\n';
+                        column = 0;
+                    }
+                    ++column;
+                } else if (*p != 0xCC) {
+                    break;
+                }
+                std::memcpy(o, p, 2);
+                o += 2, p += 2;
+            }
+            for (; p < end; ++p) {
+                const FillerClass kind = FillerClasses[*p];
+                if (kind == Looked) break;
+                if (kind == Counted) {
+                    if (column == width_) {
+                        *o++ = '\n';
+                        column = 0;
+                    }
+                    ++column;
+                }
+                *o++ = static_cast<char>(*p);
+            }
+            column_ = column;
+            out.Grow(static_cast<std::size_t>(o - start));
+            if (p == end) break;
+        }
+        p += Careful(p, end, out);
+    }
+}
+
+std::size_t LineFiller::Careful(const unsigned char* p, const unsigned char* end, TextBuffer& out) {
+    const std::size_t length = std::min(Utf8Length(*p), static_cast<std::size_t>(end - p));
+    const std::string_view character(reinterpret_cast<const char*>(p), length);
+    if (*p == '\n') {
+        if (lineHasText_) {
+            joinPending_ = true;
+        } else {
+            if (paragraphOpen_) out.push_back('\n');
+            out.push_back('\n');
+            paragraphOpen_ = joinPending_ = false;
+            column_ = 0;
+        }
+        lineHasText_ = false;
+        spaces_.clear();
+        return 1;
+    }
+    const char32_t c = WellFormedPrefix(character) == length ? DecodeUtf8(character) : 0xFFFD;
+    if (IsSpace(c)) {
+        if (!lineHasText_) return length;  // spaces at the start of a line go
+        if (spaces_.size() + length <= HeldSpacesLimit) {
+            spaces_.append(character);
+            return length;
+        }
+    }
+    const bool mark = lineHasText_ && velmora::Attaches(c);
+    if (!lineHasText_ && joinPending_) {
+        if (words_ == Style::Words::Spaced) Write(" ", false, out);
+        joinPending_ = false;
+    }
+    for (std::size_t k = 0; k < spaces_.size();) {
+        const std::size_t size = Utf8Length(static_cast<unsigned char>(spaces_[k]));
+        Write(std::string_view(spaces_).substr(k, size), false, out);
+        k += size;
+    }
+    spaces_.clear();
+    Write(character, mark, out);
+    lineHasText_ = paragraphOpen_ = true;
+    return length;
 }
 
 void LineFiller::Finish(TextBuffer& out) {

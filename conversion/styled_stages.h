@@ -32,12 +32,13 @@
 //
 // Line breaks of any kind (CR LF, lone CR, lone LF) come out as one LF each.
 //
-// How far it looks ahead: to settle a word it holds at most its first LongestNomenSacrum + 1
-// letters (with the sacred names, or for the disjunctive ή, until the next character that is
-// no mark); a letter holds at most HeldMarksLimit bytes of the marks that it keeps. A letter
-// with more is written at that point as what its marks so far make it (a disjunctive ή is then
-// taken for one in a longer word), and the rest of its marks go as they come. So the stage's
-// memory stays a few kilobytes whatever the text.
+// How far it looks ahead: a word that may still be a sacred name (at most LongestNomenSacrum
+// letters, whose capitals come to at most HeldWordLimit bytes), or a first η that may be a
+// disjunctive ή, waits for its end; a letter holds at most HeldMarksLimit bytes of the marks
+// that it keeps. A letter with more is written at that point as what its marks so far make it
+// (a disjunctive ή is then taken for one in a longer word, and its word for no sacred name),
+// and the rest of its marks go as they come. So the stage's memory stays a few kilobytes
+// whatever the text.
 #pragma once
 
 #include <array>
@@ -46,6 +47,7 @@
 #include <string_view>
 
 #include "conversion/letter_traits.h"
+#include "conversion/loops/paths.h"
 #include "conversion/nomina_sacra.h"
 #include "conversion/style.h"
 #include "conversion/text_stage.h"
@@ -54,76 +56,114 @@ namespace velmora {
 
 class StyledConverter final : public TextStage {
 public:
-    explicit StyledConverter(const Style& style);
+    explicit StyledConverter(const Style& style, const loops::Path& path = loops::ChosenPath());
     void Feed(std::string_view piece, TextBuffer& out) override;
     void Finish(TextBuffer& out) override;
     // It reads the text as it comes, and checks that it is UTF-8.
     bool ChecksUtf8() const override { return true; }
     bool MetIllFormed() const override { return illFormed_; }
 
-    static constexpr std::size_t HeldMarksLimit = 1024;
+    static constexpr std::size_t HeldMarksLimit = 1024, HeldWordLimit = 4096;
 
 private:
     // What the last character that attaches to nothing was, for the marks after it.
     enum class Base : std::uint8_t {
         LineStart,  // nothing yet, or a line break: a mark here is a character of its own
-        Letter,     // the open letter: its marks are gathered
+        Letter,     // a letter: its marks are gathered, or it has none
         Written,    // a letter written before its marks ended: the rest go as Convert has them
         Kept,       // a character kept as it is: so are its marks
         Dropped,    // a character dropped or made a space: its marks go with it
     };
 
-    // The open letter and what its marks have told so far.
+    // A character as the style writes it when no mark follows it, for the quick way through.
+    struct Glyph {
+        enum : std::uint8_t {
+            Size = 7,             // the bytes it is written as: 0 to 4
+            Letter = 8,           // a table letter
+            MakesHiatus = 16,     // the modern rule: a vowel with an accent and no diaeresis
+            TakesDiaeresis = 32,  // the modern rule: an ι or υ, which the hiatus gives a diaeresis
+            Eta = 64,             // the modern rule: an η with an accent and no iota subscript
+            Kept = 16,            // ASCII written as it is (ASCII is never a letter)
+            Special = 128,        // for the careful way: a line break, a Greek character that is no letter
+        };
+        std::uint32_t bytes = 0;  // as written, in memory order
+        std::uint8_t flags = 0;
+        unsigned char bare = 0;           // the second byte of the bare capital
+        unsigned char second = 0;         // the second byte written
+        unsigned char withDiaeresis = 0;  // the same after a hiatus (Ϊ, Ϋ for ι, υ)
+    };
+    static_assert(sizeof(Glyph) == 8);
+
+    // A letter with marks after it, gathered before it is written.
     struct Open {
         LetterTraits traits;
         std::uint8_t greek = 0;   // the modern rule: the Greek diacritics right after it
         bool rest = false;        // the modern rule: another mark came first, or after them
         bool diaeresis = false;   // the bare rule: U+0308 or U+0344 anywhere among its marks
         bool keeps = false;       // a mark that Convert keeps
-        std::uint64_t iotas = 0;  // its iota subscript, and each U+0345 (under the modern
-                                  // rule, each of those right after it)
+        std::uint64_t iotas = 0;  // its iota subscript, and each U+0345 (under the modern rule,
+                                  // each of those right after it)
     };
 
-    // A letter settled while its word is held.
-    enum class Eta : std::uint8_t { No, Candidate, Alone };
+    // How a letter is written.
     struct Settled {
-        char32_t capital;
-        unsigned char bare;  // the second byte of its bare capital, for the sacred names
-        bool diaeresis;
-        Eta eta;
-        std::uint64_t iotas;
-        std::uint32_t marksEnd;  // its marks end here in heldMarks_
+        char32_t capital = 0;
+        bool diaeresis = false;
+        bool eta = false;  // a first η that may stand alone
+        std::uint64_t iotas = 0;
     };
 
-    void Character(const unsigned char* p, std::size_t length, char32_t c, TextBuffer& out);
+    void Resume(TextBuffer& out);
+    // As far as the quick way goes: ASCII, and letters that nothing attaches to.
+    const unsigned char* Quick(const unsigned char* p, const unsigned char* end, TextBuffer& out);
+    template <bool Modern, bool Sacra>
+    const unsigned char* QuickAs(const unsigned char* p, const unsigned char* end, TextBuffer& out);
+    // One character the careful way.
+    const unsigned char* Careful(const unsigned char* p, const unsigned char* end, TextBuffer& out);
+    void Generic(const unsigned char* p, std::size_t length, char32_t c, TextBuffer& out);
     void Mark(const unsigned char* p, std::size_t length, char32_t c, TextBuffer& out);
-    void StartLetter(const LetterTraits& traits, TextBuffer& out);
+    // A word begins at offset `at` of what is written.
+    void StartWord(std::size_t at);
     void CloseLetter(TextBuffer& out);
+    // A letter whose bare capital ends in `bare` was written, up to offset `size`.
+    void AddToWord(unsigned char bare, std::size_t size);
     void EndWord(TextBuffer& out);
-    void LineBreak(TextBuffer& out);
+    // The end of the word written in `data` up to `size` (with room for 64 bytes more): the
+    // size of what is written then.
+    std::size_t EndWordIn(char* data, std::size_t size);
     void NonLetter(const unsigned char* p, std::size_t length, bool space, TextBuffer& out);
+    // How `letter` is written: after a vowel with an accent (`afterHiatus`), first in its word;
+    // `makesHiatus` says whether it is such a vowel itself.
+    Settled Settle(const Open& letter, bool afterHiatus, bool first, bool& makesHiatus) const;
     void Render(const Settled& letter, std::string_view marks, TextBuffer& out) const;
-    void FlushHeld(TextBuffer& out);
 
     Style style_;
+    const loops::Path& path_;
+    bool modern_;
+    bool wellFormed_ = false;  // the piece is UTF-8
+    Glyph glyphs_[0x200];      // U+0380 … U+03FF, U+1F00 … U+1FFF, then ASCII
     Base base_ = Base::LineStart;
     bool afterCr_ = false;
     bool illFormed_ = false;
 
+    bool letterOpen_ = false;
     Open open_;
     // The open letter's marks that stay, in their order; under the modern rule also the U+0308
     // and U+0345 that came after another mark (as ICU has it, they act where they stand).
     std::string kept_;
 
-    // The word.
-    std::size_t wordLetters_ = 0;  // letters settled so far
-    bool matching_ = false;        // it may still be a sacred name
-    bool etaPending_ = false;      // its first letter waits to know whether it is alone
-    bool hiatus_ = false;          // the modern rule: the letter before was a vowel with an
-                                   // accent, whose next ι or υ is no diphthong with it
-    std::array<Settled, LongestNomenSacrum + 1> held_{};
-    std::size_t heldCount_ = 0;
-    std::string heldMarks_;
+    // The word, written from wordStart_ on (or, between pieces, held in held_).
+    bool inWord_ = false;
+    std::size_t wordStart_ = 0;
+    std::size_t wordLetters_ = 0;
+    bool matching_ = false;                           // it may still be a sacred name
+    unsigned char key_[LongestNomenSacrum + 1] = {};  // (the last for all letters past those)
+    static constexpr std::size_t NoEta = SIZE_MAX;
+    std::size_t etaAt_ = NoEta;      // its first letter, an η that may stand alone, is written here
+    bool etaWithDiaeresis_ = false;  // (as Η and U+0308)
+    bool hiatus_ = false;            // the modern rule: the letter before was a vowel with an
+                                     // accent, whose next ι or υ is no diphthong with it
+    std::string held_;
 };
 
 // The text in lines of `width` characters (a character with its marks counting once). A
@@ -144,6 +184,8 @@ public:
 
 private:
     void Write(std::string_view character, bool mark, TextBuffer& out);
+    // One character the careful way: its length.
+    std::size_t Careful(const unsigned char* p, const unsigned char* end, TextBuffer& out);
 
     int width_;
     Style::Words words_;

@@ -26,6 +26,8 @@ public:
     std::size_t size() const { return size_; }
     bool empty() const { return size_ == 0; }
     void clear() { size_ = 0; }
+    // Drops the bytes from `size` on.
+    void Shrink(std::size_t size) { size_ = size < size_ ? size : size_; }
     operator std::string_view() const { return {bytes_.get(), size_}; }
 
     // Room for `count` bytes after the end, to be written and then added by Grow.
