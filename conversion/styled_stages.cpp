@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 
 #include "conversion/attaching.h"
 #include "conversion/utf8.h"
@@ -51,6 +52,69 @@ void Put(char32_t c, TextBuffer& out) {
     out.Grow(static_cast<std::size_t>(EncodeUtf8(c, to)));
 }
 
+// Where the glyph of a character is, by its first two bytes: at Base, or at Base + its third
+// byte & Mask (for three bytes); its length; and whether a character of these two bytes may
+// attach to the one before. In one word, so that it is carried from one character to the next
+// in a register.
+using Place = std::uint32_t;
+constexpr Place PlaceOf(unsigned base, unsigned mask, unsigned length, bool mayAttach) {
+    return base | mask << 16 | length << 24 | Place{mayAttach} << 31;
+}
+constexpr unsigned BaseOf(Place place) { return place & 0xFFFF; }
+constexpr unsigned Mask(Place place) { return (place >> 16) & 0xFF; }
+constexpr unsigned Length(Place place) { return (place >> 24) & 7; }
+constexpr bool MayAttach(Place place) { return place >> 31; }
+
+constexpr std::uint16_t CarefulGlyph = 0x280;  // (StyledConverter::SpecialGlyph)
+
+// The first two bytes of `p`, read at once: the index of Places().
+inline std::size_t Pair(const unsigned char* p) {
+    std::uint16_t pair;
+    std::memcpy(&pair, p, 2);
+    return pair;
+}
+
+const std::array<Place, 1 << 16>& Places() {
+    static const std::unique_ptr<std::array<Place, 1 << 16>> places = [] {
+        auto table = std::make_unique<std::array<Place, 1 << 16>>();
+        for (unsigned b0 = 0; b0 < 0x100; ++b0) {
+            for (unsigned b1 = 0; b1 < 0x100; ++b1) {
+                const unsigned char bytes[2] = {static_cast<unsigned char>(b0), static_cast<unsigned char>(b1)};
+                const bool continuation = IsContinuation(static_cast<unsigned char>(b1));
+                // A character of these two bytes that attaches: the marks, and the three-byte
+                // rows that hold one (checked character by character where they come).
+                bool mayAttach = b0 >= 0xF0;
+                if (b0 >= 0xC2 && b0 <= 0xDF && continuation) {
+                    mayAttach = velmora::Attaches(char32_t((b0 & 0x1F) << 6 | (b1 & 0x3F)));
+                } else if (b0 >= 0xE0 && b0 <= 0xEF && continuation) {
+                    const char32_t row = char32_t((b0 & 0x0F) << 12 | (b1 & 0x3F) << 6);
+                    for (char32_t c = row; c < row + 0x40; ++c) mayAttach |= velmora::Attaches(c);
+                }
+                Place place = PlaceOf(CarefulGlyph, 0, 1, mayAttach);
+                if (b0 < 0x80) {
+                    place = PlaceOf(0x200 + b0, 0, 1, false);
+                } else if ((b0 == 0xCE || b0 == 0xCF) && continuation) {
+                    place = PlaceOf((b0 & 1) << 6 | (b1 & 0x3F), 0, 2, false);
+                } else if (b0 == 0xE1 && (b1 & 0xFC) == 0xBC) {  // U+1F00 … U+1FFF
+                    place = PlaceOf(0x80 + ((b1 & 3) << 6), 0x3F, 3, false);
+                } else if (b0 == 0xE2 && (b1 & 0xFE) == 0x80) {  // U+2000 … U+207F
+                    place = PlaceOf(0x180 + ((b1 & 1) << 6), 0x3F, 3, mayAttach);
+                }
+                (*table)[Pair(bytes)] = place;
+            }
+        }
+        return table;
+    }();
+    return *places;
+}
+
+// Whether the eight bytes of `word` are ASCII, with no CR or LF.
+inline bool PlainAscii(std::uint64_t word) {
+    constexpr std::uint64_t Ones = 0x0101010101010101ULL, High = Ones * 0x80, Low7 = Ones * 0x7F;
+    auto zeroBytes = [](std::uint64_t w) { return ~(((w & Low7) + Low7) | w | Low7); };
+    return !((word & High) | zeroBytes(word ^ (Ones * '\r')) | zeroBytes(word ^ (Ones * '\n')));
+}
+
 // Whether the character that starts well-formed [p, end) attaches to the one before it.
 bool Attaches(const unsigned char* p, const unsigned char* end) {
     const unsigned char lead = *p;
@@ -77,13 +141,10 @@ StyledConverter::StyledConverter(const Style& style, const loops::Path& path)
         const Settled alone = Settle(letter, false, false, hiatus);
         bytes.clear();
         Render(alone, {}, bytes);
-        std::memcpy(&glyph.bytes, bytes.data(), bytes.size());
         glyph.flags = static_cast<std::uint8_t>(bytes.size() | Glyph::Letter | (hiatus ? Glyph::MakesHiatus : 0));
         glyph.bytes = 0;
         std::memcpy(&glyph.bytes, bytes.data(), bytes.size());
         glyph.bare = static_cast<unsigned char>(0x80 | (traits.capital & 0x3F));
-        glyph.second = static_cast<unsigned char>(bytes.data()[1]);
-        glyph.withDiaeresis = glyph.second;
         bool afterHiatus = false;
         const Settled after = Settle(letter, true, false, afterHiatus);
         if (modern_ && after.diaeresis != alone.diaeresis) {
@@ -96,22 +157,25 @@ StyledConverter::StyledConverter(const Style& style, const loops::Path& path)
         bool firstHiatus = false;
         if (Settle(letter, false, true, firstHiatus).eta) glyph.flags |= Glyph::Eta;
     };
+    static_assert(SpecialGlyph == CarefulGlyph);
     for (Glyph& each : glyphs_) each.flags = Glyph::Special;  // what the careful way takes
     for (char32_t c = 0x380; c < 0x400; ++c) glyph(c, glyphs_[c - 0x380]);
     for (char32_t c = 0x1F00; c < 0x2000; ++c) glyph(c, glyphs_[0x80 + c - 0x1F00]);
-    // ASCII but the line breaks: as it is, as a space, or nothing.
+    // ASCII but the line breaks, and the punctuation of U+2000 … U+207F (printed Greek's quotation
+    // marks, elision, dashes): as it is, as a space, or nothing; the marks among them, and the
+    // ohm sign, the careful way.
     const bool continuous = style.words == Style::Words::Continuous, drop = style.nonLetters == Style::NonLetters::Drop;
-    for (unsigned c = 0; c < 0x80; ++c) {
-        Glyph& ascii = glyphs_[0x180 + c];
-        if (c == '\n' || c == '\r') continue;
-        const bool space = c == ' ' || c == '\t';
-        ascii.flags = 0;
-        if (space && continuous) continue;
-        if (drop && continuous) continue;
-        const char byte = drop ? ' ' : static_cast<char>(c);
-        std::memcpy(&ascii.bytes, &byte, 1);
-        ascii.flags = drop ? 1 : 1 | Glyph::Kept;
-    }
+    auto other = [&](char32_t c, Glyph& glyph) {
+        if (c == '\n' || c == '\r' || velmora::Attaches(c) || TraitsOf(c).capital) return;
+        glyph.flags = 0;
+        if ((IsSpace(c) && continuous) || (drop && continuous)) return;  // written as nothing
+        char bytes[4] = {' '};
+        const int size = drop ? 1 : EncodeUtf8(c, bytes);
+        std::memcpy(&glyph.bytes, bytes, 4);
+        glyph.flags = static_cast<std::uint8_t>(drop ? size : size | Glyph::Kept);
+    };
+    for (char32_t c = 0x2000; c < 0x2080; ++c) other(c, glyphs_[0x180 + c - 0x2000]);
+    for (char32_t c = 0; c < 0x80; ++c) other(c, glyphs_[0x200 + c]);
 }
 
 void StyledConverter::Feed(std::string_view piece, TextBuffer& out) {
@@ -142,10 +206,13 @@ const unsigned char* StyledConverter::Quick(const unsigned char* p, const unsign
                                                           : QuickAs<false, false>(p, end, out);
 }
 
-// One character after another, each by one look-up in glyphs_ and with no branch that the
-// processor could not foresee but where a word ends in something to look at (a sacred name, a
-// disjunctive ή): a text mixes ASCII and letters of two and three bytes at random. The state of
-// the word is kept in local variables, and stored back only where the quick way ends: written
+// One character after another, each by two look-ups (its place, by its first two bytes, and
+// its glyph), with no branch that the processor could not foresee but where a word ends in
+// something to look at (a sacred name, a disjunctive ή): a text mixes ASCII and letters of two
+// and three bytes at random, and a conditional expression, which the compiler may make a branch,
+// would be guessed wrong every few letters. The place of the next character is looked up before
+// a character is written, so that a letter with a mark after it is left to the careful way. The
+// state of the word is kept in local variables and stored back where the quick way ends: written
 // through a char pointer, members would be read again after every byte written.
 template <bool Modern, bool Sacra>
 const unsigned char* StyledConverter::QuickAs(const unsigned char* p, const unsigned char* const end, TextBuffer& out) {
@@ -154,28 +221,31 @@ const unsigned char* StyledConverter::QuickAs(const unsigned char* p, const unsi
     char* o = out.Room(2 * static_cast<std::size_t>(end - p) + 64);
     char* const data = o - out.size();
     const Glyph* const glyphs = glyphs_;
+    const Place* const places = Places().data();
     unsigned char* const key = key_;
     const bool four = style_.nominaSacra == Style::NominaSacra::Four;
-    std::size_t letters = inWord_ ? wordLetters_ : 0, wordStart = wordStart_;
+    const bool continuous = style_.words == Style::Words::Continuous;
+    const bool drop = style_.nonLetters == Style::NonLetters::Drop;
+    std::size_t letters = inWord_ ? wordLetters_ : 0;
+    std::size_t wordBytes = inWord_ ? static_cast<std::size_t>(o - data) - wordStart_ : 0;  // the word's so far
     bool matching = inWord_ && matching_;
-    unsigned hiatus = hiatus_;
+    std::size_t hiatus = hiatus_;
     unsigned flags = inWord_ ? Glyph::Letter | (etaAt_ != NoEta && wordLetters_ == 1 ? Glyph::Eta : 0) : 0;
-    // The character before, to take back where a mark follows it.
-    const unsigned char* lastP = nullptr;
-    char* lastO = nullptr;
-    std::size_t lastLetters = 0;
-    unsigned lastHiatus = 0, lastFlags = 0;
     bool moved = false;
-    while (end - p >= 4) {
-        const unsigned b0 = p[0], b1 = p[1], b2 = p[2];
-        const bool ascii = b0 < 0x80, two = (b0 & 0xFE) == 0xCE, three = (b0 == 0xE1) & ((b1 & 0xFC) == 0xBC);
-        if (!(ascii | two | three)) break;
-        const std::size_t index = ascii   ? 0x180 + b0
-                                  : three ? 0x80 + (((b1 & 3) << 6) | (b2 & 0x3F))
-                                          : ((b0 & 1) << 6) | (b1 & 0x3F);
-        const Glyph glyph = glyphs[index];
-        if (glyph.flags & Glyph::Special) break;
-        const unsigned letter = (glyph.flags / Glyph::Letter) & 1;
+    // Two characters of three bytes and eight bytes of ASCII are read from p: the loop stops 16
+    // bytes short of the end, which the careful way takes.
+    const unsigned char* const stop = end - 16;
+    if (p >= stop) return p;
+    Place place = places[Pair(p)];
+    while (p < stop) {
+        const Glyph glyph = glyphs[BaseOf(place) + (p[2] & Mask(place))];
+        const unsigned f = glyph.flags;
+        const Place next = places[Pair(p + Length(place))];
+        if ((f & Glyph::Special) | MayAttach(next)) [[unlikely]] {
+            if (f & Glyph::Special) break;
+            if (Attaches(p + Length(place), end)) break;
+        }
+        const std::size_t letter = (f >> 3) & 1;
         // The end of a word, where it may be a disjunctive ή or a sacred name.
         if constexpr (Modern || Sacra) {
             const bool ends = !letter & (letters != 0);
@@ -183,38 +253,52 @@ const unsigned char* StyledConverter::QuickAs(const unsigned char* p, const unsi
             if constexpr (Modern) look |= (letters == 1) & ((flags & Glyph::Eta) != 0);
             if constexpr (Sacra) look |= matching & MayBeNomenSacrum(key, letters, four);
             if (ends & look) [[unlikely]] {
+                const std::size_t wordStart = static_cast<std::size_t>(o - data) - wordBytes;
                 inWord_ = true, wordLetters_ = letters, wordStart_ = wordStart, matching_ = matching;
                 etaAt_ = Modern && letters == 1 && (flags & Glyph::Eta) ? wordStart : NoEta;
                 etaWithDiaeresis_ = false;
                 o = data + EndWordIn(data, static_cast<std::size_t>(o - data));
             }
         }
-        lastP = p, lastO = o, lastLetters = letters, lastHiatus = hiatus, lastFlags = flags;
-        const std::size_t at = static_cast<std::size_t>(o - data);
+        std::uint64_t eight;
+        std::memcpy(&eight, p, 8);
+        if (!(eight & 0x8080808080808080ULL)) [[unlikely]] {
+            // Eight bytes of ASCII with no line break, as one: English, between the Greek.
+            if (PlainAscii(eight) && !(continuous && !drop)) {
+                if (!continuous) {
+                    if (drop) eight = 0x2020202020202020ULL;
+                    std::memcpy(o, &eight, 8);
+                    o += 8;
+                }
+                p += 8;
+                letters = 0, wordBytes = 0, hiatus = 0, moved = true;
+                flags = drop ? 0 : Glyph::Kept;
+                place = places[Pair(p)];
+                continue;
+            }
+        }
         std::memcpy(o, &glyph.bytes, 4);
         if constexpr (Modern) {
-            const unsigned implied = hiatus & (glyph.flags / Glyph::TakesDiaeresis) & (letters != 0);
-            o[1] = static_cast<char>(implied ? glyph.withDiaeresis : glyph.second);  // Ι, Υ as Ϊ, Ϋ
-            hiatus = (glyph.flags / Glyph::MakesHiatus) & 1u & ~implied;
+            // An ι or υ after a vowel with an accent: the diaeresis that the accent implied.
+            const std::size_t implied = hiatus & (f >> 5);
+            if (implied) [[unlikely]]
+                o[1] = static_cast<char>(glyph.withDiaeresis);  // Ι, Υ as Ϊ, Ϋ
+            hiatus = (f >> 4) & 1 & ~implied;
         }
-        const bool starts = letter & (letters == 0);
-        wordStart = starts ? at : wordStart;
         if constexpr (Sacra) {
             key[letters < LongestNomenSacrum ? letters : LongestNomenSacrum] = glyph.bare;
-            matching = starts | matching;
+            matching |= letters == 0;
         }
-        letters = letter ? letters + 1 : 0;
-        o += glyph.flags & Glyph::Size;
-        p += 1 + !ascii + three;
-        flags = glyph.flags;
+        const std::size_t size = f & Glyph::Size;
+        letters = (letters + 1) & (0 - letter);
+        wordBytes = (wordBytes + size) & (0 - letter);
+        o += size;
+        p += Length(place);
+        place = next;
+        flags = f;
         moved = true;
     }
-    // A letter last, with a mark after it or with the end of the piece near: taken back, for the
-    // careful way to write with its marks.
-    if (moved && (flags & Glyph::Letter) && (end - p < 4 || Attaches(p, end))) {
-        p = lastP, o = lastO, letters = lastLetters, hiatus = lastHiatus, flags = lastFlags;
-        moved = lastP != nullptr;
-    }
+    const std::size_t wordStart = static_cast<std::size_t>(o - data) - wordBytes;
     inWord_ = letters > 0;
     wordLetters_ = letters, wordStart_ = wordStart, matching_ = inWord_ && matching, hiatus_ = hiatus != 0;
     etaAt_ = Modern && letters == 1 && (flags & Glyph::Eta) ? wordStart : NoEta;

@@ -83,14 +83,14 @@ private:
             MakesHiatus = 16,     // the modern rule: a vowel with an accent and no diaeresis
             TakesDiaeresis = 32,  // the modern rule: an ι or υ, which the hiatus gives a diaeresis
             Eta = 64,             // the modern rule: an η with an accent and no iota subscript
-            Kept = 16,            // ASCII written as it is (ASCII is never a letter)
+            Kept = 64,            // a character that is no letter, written as it is
             Special = 128,        // for the careful way: a line break, a Greek character that is no letter
         };
         std::uint32_t bytes = 0;  // as written, in memory order
         std::uint8_t flags = 0;
         unsigned char bare = 0;           // the second byte of the bare capital
-        unsigned char second = 0;         // the second byte written
-        unsigned char withDiaeresis = 0;  // the same after a hiatus (Ϊ, Ϋ for ι, υ)
+        unsigned char withDiaeresis = 0;  // the second byte of an ι or υ after a hiatus (Ϊ, Ϋ)
+        unsigned char unused = 0;
     };
     static_assert(sizeof(Glyph) == 8);
 
@@ -141,7 +141,9 @@ private:
     const loops::Path& path_;
     bool modern_;
     bool wellFormed_ = false;  // the piece is UTF-8
-    Glyph glyphs_[0x200];      // U+0380 … U+03FF, U+1F00 … U+1FFF, then ASCII
+    // U+0380 … U+03FF, U+1F00 … U+1FFF, U+2000 … U+207F, ASCII, and one for the careful way.
+    static constexpr std::uint16_t SpecialGlyph = 0x280;
+    Glyph glyphs_[SpecialGlyph + 1];  // U+0380 … U+03FF, U+1F00 … U+1FFF, U+2000 … U+207F, ASCII
     Base base_ = Base::LineStart;
     bool afterCr_ = false;
     bool illFormed_ = false;
