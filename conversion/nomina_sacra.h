@@ -158,8 +158,9 @@ constexpr std::size_t Longest() {
 // the entries in that order, and where each length and first letter's run of them begins.
 struct Index {
     std::array<Entry, Entries.size()> sorted{};
-    // [four][size]: a bit for each first letter (from 0x90) of a form of the four, or of all
-    std::array<std::array<std::uint32_t, LongestWord + 1>, 2> initials{};
+    // [four][size]: a bit for each first letter (from 0x90) of a form of the four, or of all; 0
+    // for a size past LongestWord
+    std::array<std::array<std::uint32_t, LongestWord + 2>, 2> initials{};
     std::array<std::array<unsigned char, 0x20>, LongestWord + 1> first{};  // [size][letter - 0x90]
     std::array<std::array<unsigned char, 0x20>, LongestWord + 1> end{};
 };
@@ -192,12 +193,14 @@ static_assert(Entries.size() < 256, "the index counts entries in bytes");
 // The most letters a word has that may be a sacred name.
 inline constexpr std::size_t LongestNomenSacrum = nomina_sacra_detail::Longest();
 
-// Whether a word of `size` letters whose first letter's bare capital ends in `first` may be a form
-// of the table (of the four alone, or of all): a quick test before FindNomenSacrum.
+// Whether a word of `size` letters whose bare capitals are `letters` may be a form of the table
+// (of the four alone, or of all): a quick test, on its size and first letter, before
+// FindNomenSacrum.
 constexpr bool MayBeNomenSacrum(const unsigned char* letters, std::size_t size, bool four) {
     using namespace nomina_sacra_detail;
-    return size >= 2 && size <= LongestWord && letters[0] >= 0x90 && letters[0] < 0xB0 &&
-           (TheIndex.initials[four][size] >> (letters[0] - 0x90) & 1);
+    // (In bits: it is asked at the end of every word, and a branch would be guessed wrong.)
+    const std::size_t clamped = size < LongestWord + 1 ? size : LongestWord + 1;
+    return (TheIndex.initials[four][clamped] >> ((letters[0] - 0x90) & 31)) & 1;
 }
 
 // The contraction of the word whose letters' bare capitals are `letters` (each the second byte
@@ -205,7 +208,9 @@ constexpr bool MayBeNomenSacrum(const unsigned char* letters, std::size_t size, 
 // when it is none of them.
 constexpr std::string_view FindNomenSacrum(const unsigned char* letters, std::size_t size, NomenSacrum::Set set) {
     using namespace nomina_sacra_detail;
-    if (!MayBeNomenSacrum(letters, size, set == NomenSacrum::Four)) return {};
+    if (size > LongestWord || letters[0] < 0x90 || letters[0] >= 0xB0 ||
+        !MayBeNomenSacrum(letters, size, set == NomenSacrum::Four))
+        return {};
     const std::size_t first = TheIndex.first[size][letters[0] - 0x90], end = TheIndex.end[size][letters[0] - 0x90];
     for (std::size_t i = first; i < end; ++i) {
         const Entry& entry = TheIndex.sorted[i];

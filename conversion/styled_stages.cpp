@@ -286,7 +286,7 @@ const unsigned char* StyledConverter::QuickAs(const unsigned char* p, const unsi
             hiatus = (f >> 4) & 1 & ~implied;
         }
         if constexpr (Sacra) {
-            key[letters < LongestNomenSacrum ? letters : LongestNomenSacrum] = glyph.bare;
+            key[letters & 0xFF] = glyph.bare;  // (a word of more letters is no sacred name)
             matching |= letters == 0;
         }
         const std::size_t size = f & Glyph::Size;

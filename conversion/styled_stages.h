@@ -158,8 +158,8 @@ private:
     bool inWord_ = false;
     std::size_t wordStart_ = 0;
     std::size_t wordLetters_ = 0;
-    bool matching_ = false;                           // it may still be a sacred name
-    unsigned char key_[LongestNomenSacrum + 1] = {};  // (the last for all letters past those)
+    bool matching_ = false;        // it may still be a sacred name
+    unsigned char key_[256] = {};  // the word's letters' bare capitals (of its first 256)
     static constexpr std::size_t NoEta = SIZE_MAX;
     std::size_t etaAt_ = NoEta;      // its first letter, an η that may stand alone, is written here
     bool etaWithDiaeresis_ = false;  // (as Η and U+0308)
