@@ -1,6 +1,7 @@
-// Throughput of the text operations in-process: Convert, Clean and Spaces on 5 MB of polytonic
-// text, of the same as a critical edition prints it, and of mixed text (English with Greek
-// words), on every code path this processor has.
+// Throughput of the text operations in-process: Convert (in the bare capitals, and as the codex
+// and modern Greek styles write), Clean and Spaces on 5 MB of polytonic text, of the same as a
+// critical edition prints it, and of mixed text (English with Greek words), on every code path
+// this processor has.
 #include <benchmark/benchmark.h>
 
 #include "bench/corpus.h"
@@ -35,6 +36,11 @@ void PathsAndTexts(benchmark::internal::Benchmark* benchmark) {
     }
 }
 
+template <velmora::Style (*Named)()>
+std::string Styled(std::string_view text, const velmora::loops::Path& path) {
+    return velmora::Converted(text, Named(), path);
+}
+
 // (Line breaks are normalised the same on every path.)
 std::string NormalizeLineBreaks(std::string_view text, const velmora::loops::Path&) {
     return velmora::NormalizeLineBreaks(text);
@@ -57,6 +63,14 @@ void ConvertCleanSpacesOnAreas(benchmark::State& state) {
 }
 
 BENCHMARK(Operation<velmora::Converted>)->Name("Convert")->Apply(PathsAndTexts)->Unit(benchmark::kMillisecond);
+BENCHMARK(Operation<Styled<velmora::Style::Codex>>)
+    ->Name("Convert --style=codex")
+    ->Apply(PathsAndTexts)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(Operation<Styled<velmora::Style::Modern>>)
+    ->Name("Convert --style=modern")
+    ->Apply(PathsAndTexts)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(Operation<velmora::Cleaned>)->Name("Clean")->Apply(PathsAndTexts)->Unit(benchmark::kMillisecond);
 BENCHMARK(Operation<velmora::SpacesCollapsed>)->Name("Spaces")->Apply(PathsAndTexts)->Unit(benchmark::kMillisecond);
 BENCHMARK(Operation<NormalizeLineBreaks>)->Name("NormalizeLineBreaks")->Apply(Texts)->Unit(benchmark::kMillisecond);

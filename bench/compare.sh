@@ -7,7 +7,8 @@
 # code path this processor has (VELMORA_CPU). Each figure is the median wall time of ROUNDS
 # runs, the commands of a row taking turns, reading the file and writing to /dev/null; the
 # table gives each as a ratio to `tr a b` on the same file: of the medians, and of the best
-# runs (what a busy machine adds to a run, the best of them has least of).
+# runs (what a busy machine adds to a run, the best of them has least of); and as a ratio to the
+# read floor, `cat > /dev/null` on the same file (the medians), which no filter can beat.
 set -euo pipefail
 # shellcheck source=bench/one_processor.sh
 source "$(dirname "$0")/one_processor.sh"  # pin: a command prefix
@@ -31,7 +32,7 @@ seconds() {  # wall time of one run of "$@" < $input > $output
 median() { sort -n | awk '{ t[NR] = $1 } END { print t[int((NR + 1) / 2)] / 1e9 }'; }
 best() { sort -n | head -1 | awk '{ print $1 / 1e9 }'; }
 
-operations=("--convert" "--clean" "--spaces" "--convert --clean --spaces")
+operations=("--convert" "--clean" "--spaces" "--convert --clean --spaces" "--style=codex" "--style=modern")
 for kind in polytonic edition mixed; do
   input=$work/$kind.txt output=/dev/null
   "$make_corpus" "$kind" "$megabytes" "$input"
@@ -51,20 +52,21 @@ for kind in polytonic edition mixed; do
     done
   done
   tr=$(tr ' ' '\n' <<< "${runs[tr]}" | grep . | median) trBest=$(tr ' ' '\n' <<< "${runs[tr]}" | grep . | best)
-  printf '%-34s' "velmora-cli"
-  for path in "${paths[@]}"; do printf '%24s' "$path"; done
+  floor=$(tr ' ' '\n' <<< "${runs[cat]}" | grep . | median)  # the read floor
+  printf '%-34s' "velmora-cli (s, ×tr, ×tr best, ×floor)"
+  for path in "${paths[@]}"; do printf '%32s' "$path"; done
   echo
   for op in "${operations[@]}"; do
     printf '%-34s' "$op"
     for path in "${paths[@]}"; do
       t=$(tr ' ' '\n' <<< "${runs["$path $op"]}" | grep . | median)
       b=$(tr ' ' '\n' <<< "${runs["$path $op"]}" | grep . | best)
-      awk -v t="$t" -v r="$tr" -v b="$b" -v rb="$trBest" 'BEGIN { printf "%9.3f s %5.2f× %5.2f×", t, t / r, b / rb }'
+      awk -v t="$t" -v r="$tr" -v b="$b" -v rb="$trBest" -v f="$floor" \
+        'BEGIN { printf "%9.3f s %5.2f× %5.2f× %5.2f×", t, t / r, b / rb, t / f }'
     done
     echo
   done
-  cat=$(tr ' ' '\n' <<< "${runs[cat]}" | grep . | median)
-  awk -v t="$tr" -v c="$cat" 'BEGIN { printf "tr a b %.3f s; cat > /dev/null %.3f s (%.2f× tr)\n", t, c, c / t }'
+  awk -v t="$tr" -v c="$floor" 'BEGIN { printf "tr a b %.3f s; the read floor, cat > /dev/null, %.3f s (%.2f× tr)\n", t, c, c / t }'
 
   # Writing a real file: velmora-cli --convert FILE > out beside cat FILE > out.
   output=$work/out.txt
