@@ -366,12 +366,13 @@ def test_for_everyone(p):
     # The keyboard reaches every control, in order, and the focus shows.
     p.d.find_element(By.ID, 'title').click()  # where Tab starts from
     order, outlines = [], []
-    for _ in range(11):
+    for _ in range(12):
         ActionChains(p.d).send_keys(Keys.TAB).perform()
         order.append(p.d.execute_script('return document.activeElement.id'))
         outlines.append(p.d.execute_script('const s = getComputedStyle(document.activeElement);'
                                            'return s.outlineStyle !== "none" && parseFloat(s.outlineWidth) >= 2'))
-    check(order == ['input', 'paste', 'clear', 'help', 'open', 'convert', 'output', 'copy', 'clean', 'spaces', 'save'],
+    check(order == ['input', 'paste', 'clear', 'help', 'open', 'convert', 'style', 'output', 'copy', 'clean', 'spaces',
+                    'save'],
           f'Tab goes through every control in order: {order}')
     check(all(outlines), f'the focus is visible on each: {outlines}')
     # Enter on a focused button presses it.
