@@ -6,6 +6,11 @@ chromedriver, and the DevTools protocol through them):
   - every button clicked on a table of texts, the results held byte for byte to velmora-cli
     (Convert on the input, then Clean and Spaces on the output), the status line after each;
     each operation on each text both ways the page hands a text to the core;
+  - the styles: each named style and custom ones, chosen with the page's controls, Convert held
+    to velmora-cli with the same options, on texts that go through the core in several pieces;
+    the choice and the custom options kept across a reload, what is stored and not known taken
+    as the bare capitals; the custom options the same as velmora-cli's, named for screen readers
+    and reached by the keyboard;
   - undo: Ctrl+Z takes back each button's change, and typing is undone by the browser first;
   - Help: the window's Help text (read from WINDOW_SOURCE) with the page's closing line;
   - the clipboard: Copy then Paste with permission granted; with it refused, the one-line
@@ -16,7 +21,8 @@ chromedriver, and the DevTools protocol through them):
   - labels, keyboard order, visible focus, no sideways scrolling at 360 pixels and at 200 %;
   - no network request of any kind (the browser's own log), from file:// and from a static
     web server on this machine;
-  - screenshots at 1280x800 and 360x740 into OUTPUT_FOLDER.
+  - screenshots at 1280x800 and 360x740 into OUTPUT_FOLDER, in English and Greek, and of the
+    custom style's options (the whole page, as tall as it is).
 """
 import base64
 import functools
@@ -38,6 +44,7 @@ from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
+from selenium.webdriver.support.select import Select
 
 page, cli, window_source, out_folder = (pathlib.Path(a).resolve() for a in sys.argv[1:5])
 out_folder.mkdir(parents=True, exist_ok=True)
@@ -67,6 +74,76 @@ TEXTS = {
     'every plane': ''.join(chr(c) for c in range(1, 0x110000, 89) if not 0xD800 <= c <= 0xDFFF),
     'byte order mark and controls': '\ufeffἄλφα\tβῆτα\x0bγάμμα\x00δ  ε\u00a0ζ\u2028η',
 }
+
+
+# The styles. Custom ones give every option (velmora-cli's --OPTION=VALUE words), over the bare
+# capitals' own: what the page's custom style is.
+BARE_OPTIONS = {'capitals': 'bare', 'sigma': 'normal', 'iota': 'drop', 'diaeresis': 'drop', 'nomina-sacra': 'none',
+                'overline': 'combining', 'words': 'spaced', 'non-letters': 'keep', 'width': 'off'}
+CUSTOM_STYLES = [
+    {**BARE_OPTIONS, 'sigma': 'lunate', 'iota': 'adscript', 'nomina-sacra': 'all', 'overline': 'none'},
+    {**BARE_OPTIONS, 'capitals': 'modern', 'sigma': 'lunate', 'words': 'continuous', 'width': '20'},
+    {**BARE_OPTIONS, 'diaeresis': 'keep', 'nomina-sacra': 'four', 'non-letters': 'drop', 'width': '5'},
+    {**BARE_OPTIONS, 'capitals': 'modern', 'nomina-sacra': 'all', 'non-letters': 'drop', 'words': 'continuous',
+     'width': '80'},
+    {**BARE_OPTIONS, 'iota': 'adscript', 'diaeresis': 'keep', 'nomina-sacra': 'four', 'width': '13'},
+]
+# (choice on the page, custom options, velmora-cli's options)
+STYLES = ([('bare', None, ['--convert']), ('bare', None, ['--style=bare']), ('codex', None, ['--style=codex']),
+           ('modern', None, ['--style=modern'])] +
+          [('custom', options, [f'--{name}={value}' for name, value in options.items()]) for options in CUSTOM_STYLES])
+
+SACRED = ('Ἐν ἀρχῇ ἦν ὁ λόγος, καὶ ὁ λόγος ἦν πρὸς τὸν θεόν, καὶ θεὸς ἦν ὁ λόγος.\n'
+          'Ἰησοῦς Χριστὸς υἱὸς θεοῦ· κύριε, ἐλέησον. Ἰησοῦ Χριστοῦ κυρίῳ Ἰησοῦν Χριστῷ\n'
+          'Πάτερ ἡμῶν ὁ ἐν τοῖς οὐρανοῖς· τῷ πνεύματι τοῦ ἀνθρώπου, ἀνθρώποις, Δαυὶδ Ἰερουσαλὴμ Ἰσραήλ\n'
+          '\n\nμήτηρ πατρὸς σωτῆρος σταυροῦ οὐρανοῦ πνεῦμα υἱῷ (θεός) ΘΕΟΣ θεοῦ-λόγος θεοῦς θεὸ\n')
+MODERN = ('Η νεράιδα και οι άυλες σκιές· ή εσύ ή εγώ. Το τρόλεϊ, η πρωτεΐνη, ΆΥΛΟΣ, Μαΐου, ευνοΐα.\n'
+          'Mixed with English: the word “θεός” means god; Χριστός (Christ) has 7 letters.\n'
+          '\tTabs\tand  spaces, ᾳ ῃ ῳ ᾼ, ϲοφία, Ή ή Ἤ ἢ, ά\u0323ι, e\u0301.\r\nA CR LF, a lone CR\rand the end')
+STYLE_TEXTS = {
+    'polytonic': POLYTONIC + SACRED,
+    'modern and English': MODERN,
+    'decomposed': unicodedata.normalize('NFD', SACRED + MODERN),
+    # Three quarters ASCII: the page's button hands it to the core as UTF-8.
+    'mostly English': 'Mostly English, as notes and papers are, with a little Greek now and then: ὁ λόγος τοῦ θεοῦ, '
+                      'Νεράιδα ή άυλες.\n' * 40,
+}
+
+# How the page hands a text to the core: 64 Ki code units at a time (velmora_web.cpp's
+# PieceUnits), or as UTF-8 256 KiB at a time, each piece cut back to whole characters.
+PIECE_UNITS = 64 * 1024
+PIECE_BYTES = 4 * PIECE_UNITS
+
+
+def units(text):
+    return len(text.encode('utf-16-le')) // 2
+
+
+def utf8_bytes(text):
+    return len(text.encode())
+
+
+def across_pieces():
+    """A text that goes through the core in several pieces either way, cut inside a sacred name,
+    between a letter and its marks, and inside a word of the modern rule; the lines of prose in
+    between make lines of every width cut across pieces too."""
+    prose = SACRED + POLYTONIC + MODERN.replace('\r', '') + '\n'
+    text = ''
+
+    def reach(size, at, word, inside):
+        """`text`, then prose, spaces and `word`, so that the cut at `at` (measured by `size`)
+        falls after the first `inside` characters of `word`."""
+        nonlocal text
+        while size(text + prose + word[:inside]) < at:
+            text += prose
+        text += ' ' * (at - size(text + word[:inside])) + word + ' '
+        check(size(text[:len(text) - len(word) - 1 + inside]) == at, f'the cut at {at} falls inside {word!r}')
+
+    reach(units, PIECE_UNITS, 'θεοῦ', 2)
+    reach(units, 2 * PIECE_UNITS, unicodedata.normalize('NFD', 'ᾅδης'), 1)
+    reach(utf8_bytes, PIECE_BYTES, 'Χριστοῦ', 3)
+    reach(units, 3 * PIECE_UNITS, 'νεράιδα', 4)
+    return text + prose
 
 
 def velmora_cli(data, *options):
@@ -209,6 +286,194 @@ def test_operations(p, work):
     p.keys('z')
     time.sleep(0.1)
     check(p.value('output') == 'before', 'the next Ctrl+Z in the area takes back Convert')
+
+
+def choose_style(p, choice, options=None):
+    """Chooses the style with the page's controls, as a user would: one by name, or Custom and
+    then the options given."""
+    Select(p.d.find_element(By.ID, 'style')).select_by_value(choice)
+    for name, value in (options or {}).items():
+        Select(p.d.find_element(By.ID, f'option-{name}')).select_by_value(value)
+
+
+def shown_style(p):
+    """The choice the page shows, and the value of each custom option: {name: value}."""
+    return p.d.execute_script(
+        'return [document.getElementById("style").value, Object.fromEntries([...document.querySelectorAll('
+        '"#custom select")].map(s => [s.dataset.option, s.value]))]')
+
+
+def reload(p):
+    p.d.refresh()
+    wait_for(p.d, lambda: p.d.execute_script('return document.body.dataset.ready === "true"'), 'the page starts again')
+
+
+def convert_clicked(p, text):
+    p.type_text('input', text)
+    p.click('convert')
+    return p.value('output').encode()
+
+
+def test_styles(p, work):
+    """Each style of the table, chosen with the page's controls, on each text: Convert as
+    velmora-cli gives it with the same options, both ways the page hands a text to the core and
+    by the button; Clean and Spaces stay what they were."""
+    texts = dict(STYLE_TEXTS, **{'across pieces': across_pieces()})
+    english = texts['mostly English']
+    check(sum(c < '\x80' for c in english) >= 0.75 * len(english), 'the mostly English text is three quarters ASCII')
+    check(units(texts['across pieces']) > 3 * PIECE_UNITS and utf8_bytes(texts['across pieces']) > PIECE_BYTES,
+          'the long text is several pieces either way')
+    # Custom starts from the style chosen before it.
+    choose_style(p, 'codex')
+    choose_style(p, 'custom')
+    check(p.d.find_element(By.ID, 'custom').is_displayed(), 'Custom shows its options')
+    codex = velmora_cli(texts['polytonic'].encode(), '--style=codex')
+    check(convert_clicked(p, texts['polytonic']) == codex, 'Custom, first chosen after Codex, converts as Codex')
+    for choice, options, cli_options in STYLES:
+        choose_style(p, choice, options)
+        check(p.d.find_element(By.ID, 'custom').is_displayed() == (choice == 'custom'),
+              f'the custom options are shown for Custom alone ({choice})')
+        for name, text in texts.items():
+            expected = velmora_cli(text.encode(), *cli_options)
+            what = f'{name}, {" ".join(cli_options)}'
+            for way in ('utf16', 'utf8'):
+                got = p.d.execute_script('return velmora.run("convert", arguments[0], arguments[1]).text', text, way)
+                check(got.encode() == expected, f'{what}: Convert as {way} differs from velmora-cli')
+            check(convert_clicked(p, text) == expected, f'{what}: the Convert button differs from velmora-cli')
+    # A style is what Convert writes: Clean and Spaces are what they always were.
+    choose_style(p, 'codex')
+    for name in ('polytonic', 'across pieces'):
+        data = texts[name].encode()
+        got = p.d.execute_script('return ["clean", "spaces"].map(n => velmora.run(n, arguments[0]).text)', texts[name])
+        check([g.encode() for g in got] == [velmora_cli(data, '--clean'), velmora_cli(data, '--spaces')],
+              f'{name}: Clean and Spaces with Codex chosen differ from velmora-cli')
+    choose_style(p, 'bare')
+
+
+def test_styles_remembered(p):
+    """The choice and the custom options after a reload; what is stored and not known."""
+    text = STYLE_TEXTS['polytonic']
+    for choice, options, cli_options in (STYLES[2], STYLES[-2], STYLES[3]):  # Codex, a custom style, Modern
+        choose_style(p, choice, options)
+        reload(p)
+        shown, shown_options = shown_style(p)
+        check(shown == choice and (not options or shown_options == options),
+              f'{choice} after a reload: {shown} {shown_options}')
+        check(convert_clicked(p, text) == velmora_cli(text.encode(), *cli_options),
+              f'{choice} after a reload: Convert differs from velmora-cli {" ".join(cli_options)}')
+    # As stored: the choice and the custom options; then what the page shows, the custom options
+    # over the bare capitals' (velmora-cli's options).
+    for stored, stored_options, choice, options in (
+            ('uncial', None, 'bare', {}),
+            ('Codex', None, 'bare', {}),
+            ('', 'sigma=lunate', 'bare', {}),
+            (None, 'sigma=lunate', 'bare', {}),
+            ('custom', 'sigma=lunate width=3 colour=red iota=adscript nomina-sacra= width=12', 'custom',
+             {'sigma': 'lunate', 'iota': 'adscript', 'width': '12'}),
+            ('custom', 'capitals=Modern words=continuous=yes', 'custom', {}),
+            ('custom', None, 'custom', {})):
+        p.d.execute_script("""
+            const set = (key, value) =>
+                value === null ? localStorage.removeItem(key) : localStorage.setItem(key, value);
+            set('velmora-style', arguments[0]);
+            set('velmora-custom', arguments[1]);""", stored, stored_options)
+        reload(p)
+        what = f'stored {stored!r} and {stored_options!r}'
+        shown, shown_options = shown_style(p)
+        check(shown == choice and (choice != 'custom' or shown_options == {**BARE_OPTIONS, **options}),
+              f'{what}: the page shows {shown} {shown_options}')
+        cli_options = [f'--{name}={value}' for name, value in options.items()] or ['--convert']
+        check(convert_clicked(p, text) == velmora_cli(text.encode(), *cli_options),
+              f'{what}: Convert differs from velmora-cli {" ".join(cli_options)}')
+    choose_style(p, 'bare')
+
+
+def cli_style_options():
+    """The options of a style as velmora-cli's help lists them: [(name, [value...])], every
+    number of letters that the width takes among them."""
+    help_text = subprocess.run([str(cli), '--help'], capture_output=True, text=True, check=True).stdout
+    options = []
+    for name, values in re.findall(r'^  --([a-z-]+)=([a-zN|]+) ', help_text[help_text.index('Options, '):], re.M):
+        values = values.split('|')
+        if 'N' in values:
+            low, high = map(int, re.search(r'\((\d+) to (\d+)\)', help_text).groups())
+            values = [v for v in values if v != 'N'] + [str(n) for n in range(low, high + 1)]
+        options.append((name, values))
+    return options
+
+
+def style_texts(p):
+    """Every word of the style's controls, by where it stands, in the page's order."""
+    return dict(p.d.execute_script("""
+        const texts = [['style about', document.getElementById('style').title],
+                       ['legend', document.getElementById('custom-legend').textContent]];
+        for (const s of document.querySelectorAll('#style, #custom select')) {
+            texts.push([s.id, s.labels[0].textContent]);
+            for (const o of s.options) texts.push([s.id + ' ' + o.value, o.textContent]);
+        }
+        return texts;"""))
+
+
+def accessible_controls(p):
+    """The combo boxes and groups as the browser gives them to screen readers: [(role, name, description)]."""
+    p.cdp('Accessibility.enable')
+    nodes = p.cdp('Accessibility.getFullAXTree')['nodes']
+    p.cdp('Accessibility.disable')
+    return [(n['role']['value'], n.get('name', {}).get('value', ''), n.get('description', {}).get('value', ''))
+            for n in nodes if not n.get('ignored') and n.get('role', {}).get('value') in ('combobox', 'group')]
+
+
+english_style_texts = {}
+
+
+def test_style_controls(p):
+    """The custom options are velmora-cli's, each in words of its own; screen readers get a name
+    for every control; the keyboard reaches and works each, and the focus shows."""
+    choose_style(p, 'custom', BARE_OPTIONS)
+    shown = p.d.execute_script('return [...document.querySelectorAll("#custom select")].map('
+                               's => [s.dataset.option, [...s.options].map(o => o.value)])')
+    check([tuple(o) for o in shown] == cli_style_options(),
+          f'the custom options and their values are velmora-cli\'s: {shown} {cli_style_options()}')
+    texts = style_texts(p)
+    english_style_texts.update(texts)
+    # Where the page has no words of its own it shows the core's (the last word of the key); a
+    # number of letters shows as its number.
+    raw = [key for key, value in texts.items()
+           if value.strip() in ('', key.removeprefix('option-').split()[-1]) and not value.isdigit()]
+    check(not raw, f'every option and value has words of its own, not the core\'s: {raw}')
+    labels = [texts[key] for key in texts if ' ' not in key and key != 'legend']
+    check(len(set(labels)) == len(labels), f'the labels differ from each other: {labels}')
+    check([texts['style ' + v] for v in ('bare', 'codex', 'modern', 'custom')] ==
+          ['Bare capitals', 'Codex', 'Modern Greek capitals', 'Custom…'], 'the styles have the window\'s captions')
+
+    controls = accessible_controls(p)
+    combos = [(name, description) for role, name, description in controls if role == 'combobox']
+    check([name for name, _ in combos] == labels, f'screen readers get each control\'s label as its name: {combos}')
+    check(combos and combos[0][1] == texts['style about'], f'the style is described: {combos[:1]}')
+    check(('group', texts['legend'], '') in controls, f'the custom options are a group named by its legend: {controls}')
+
+    # The keyboard: Tab from Convert reaches the style and then each option, with the focus shown;
+    # the arrow keys change a choice, and so what Convert writes.
+    p.d.execute_script('document.getElementById("convert").focus()')
+    order, outlines = [], []
+    for _ in range(len(labels)):
+        ActionChains(p.d).send_keys(Keys.TAB).perform()
+        order.append(p.d.execute_script('return document.activeElement.id'))
+        outlines.append(p.d.execute_script('const s = getComputedStyle(document.activeElement);'
+                                           'return s.outlineStyle !== "none" && parseFloat(s.outlineWidth) >= 2'))
+    check(order == ['style'] + [f'option-{name}' for name, _ in cli_style_options()],
+          f'Tab goes through the style and its options in order: {order}')
+    check(all(outlines), f'the focus is visible on each: {outlines}')
+    p.d.execute_script('document.getElementById("option-sigma").focus()')
+    ActionChains(p.d).send_keys(Keys.ARROW_DOWN).perform()
+    text = STYLE_TEXTS['polytonic']
+    check(convert_clicked(p, text) == velmora_cli(text.encode(), '--sigma=lunate'),
+          'the arrow key chooses the lunate sigma, and Convert writes it')
+    p.d.execute_script('document.getElementById("style").focus()')
+    ActionChains(p.d).send_keys(Keys.HOME).perform()
+    check(shown_style(p)[0] == 'bare' and not p.d.find_element(By.ID, 'custom').is_displayed(),
+          'Home on the style chooses the bare capitals and hides the custom options')
+    check(convert_clicked(p, text) == velmora_cli(text.encode(), '--convert'), 'and Convert writes them')
 
 
 def window_help_lines():
@@ -366,12 +631,13 @@ def test_for_everyone(p):
     # The keyboard reaches every control, in order, and the focus shows.
     p.d.find_element(By.ID, 'title').click()  # where Tab starts from
     order, outlines = [], []
-    for _ in range(11):
+    for _ in range(12):
         ActionChains(p.d).send_keys(Keys.TAB).perform()
         order.append(p.d.execute_script('return document.activeElement.id'))
         outlines.append(p.d.execute_script('const s = getComputedStyle(document.activeElement);'
                                            'return s.outlineStyle !== "none" && parseFloat(s.outlineWidth) >= 2'))
-    check(order == ['input', 'paste', 'clear', 'help', 'open', 'convert', 'output', 'copy', 'clean', 'spaces', 'save'],
+    check(order == ['input', 'paste', 'clear', 'help', 'open', 'convert', 'style', 'output', 'copy', 'clean', 'spaces',
+                    'save'],
           f'Tab goes through every control in order: {order}')
     check(all(outlines), f'the focus is visible on each: {outlines}')
     # Enter on a focused button presses it.
@@ -411,6 +677,50 @@ def test_layout(p):
         base64.b64decode(p.cdp('Page.captureScreenshot', format='png')['data']))
     check(sideways(p) == 0, 'no sideways scrolling at 200 %')
     p.cdp('Emulation.clearDeviceMetricsOverride')
+
+
+def screenshot_whole(p, width, height, name):
+    """The whole page at `width` pixels, as tall as it is (at least `height`)."""
+    screenshot(p, width, height, name)
+    return screenshot(p, width, max(height, p.d.execute_script('return document.documentElement.scrollHeight')), name)
+
+
+def cut_choices(p):
+    """The words of the choices shown that do not fit their control beside its arrow."""
+    return p.d.execute_script("""
+        const context = document.createElement('canvas').getContext('2d');
+        return [...document.querySelectorAll('select')].filter(s => s.offsetParent).flatMap(s => {
+            const style = getComputedStyle(s);
+            context.font = style.font;
+            const room = s.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight) - 20;
+            return [...s.options].filter(o => context.measureText(o.textContent).width > room).map(o => o.textContent);
+        });""")
+
+
+def test_style_layout(p, prefix=''):
+    """The custom style's options on a wide screen, a phone and at 200 %: nothing scrolls
+    sideways, every choice fits its control."""
+    choose_style(p, 'custom')
+    p.type_text('input', STYLE_TEXTS['polytonic'])
+    p.click('convert')
+    for width, height in ((1280, 800), (360, 740)):
+        screenshot(p, width, height, f'web-{prefix}style-{width}x{height}.png')
+        check(sideways(p) == 0 and not cut_choices(p),
+              f'{prefix}custom style at {width} pixels: no sideways scrolling ({sideways(p)}), '
+              f'no choice cut ({cut_choices(p)})')
+        screenshot_whole(p, width, height, f'web-{prefix}style-{width}x{height}.png')
+    # 200 % zoom of a 1280x800 window: 640x400 CSS pixels, each two device pixels; then as tall
+    # as the page for the screenshot.
+    p.cdp('Emulation.setDeviceMetricsOverride', width=640, height=400, deviceScaleFactor=2, mobile=False)
+    time.sleep(0.3)
+    check(sideways(p) == 0 and not cut_choices(p), f'{prefix}custom style at 200 %: {sideways(p)} {cut_choices(p)}')
+    whole = p.d.execute_script('return document.documentElement.scrollHeight')
+    p.cdp('Emulation.setDeviceMetricsOverride', width=640, height=whole, deviceScaleFactor=2, mobile=False)
+    time.sleep(0.3)
+    (out_folder / f'web-{prefix}style-1280x800-at-200-percent.png').write_bytes(
+        base64.b64decode(p.cdp('Page.captureScreenshot', format='png')['data']))
+    p.cdp('Emulation.clearDeviceMetricsOverride')
+    choose_style(p, 'bare')
 
 
 def network_requests(driver):
@@ -490,6 +800,24 @@ def test_greek():
         check(p.value('output') == 'Ο ΛΟΓΟΣ ' * 250, 'the Greek page converts')
         screenshot(p, 360, 740, 'web-greek-360x740.png')
         check(sideways(p) == 0, 'the Greek page: no sideways scrolling at 360x740')
+        # The styles in the window's Greek where its catalogue has them, the page's own otherwise;
+        # every word of the style's controls in Greek.
+        choose_style(p, 'custom')
+        texts = style_texts(p)
+        own_greek = {'Bare capitals': 'Γυμνά κεφαλαία', 'Codex': 'Κώδικας',
+                     'Modern Greek capitals': 'Νεοελληνικά κεφαλαία', 'Custom…': 'Προσαρμογή…'}
+        for choice, english in zip(('bare', 'codex', 'modern', 'custom'), own_greek):
+            greek = (catalogue or {}).get(english) or own_greek[english]
+            check(texts[f'style {choice}'] == greek, f'the Greek page names {english!r} {texts[f"style {choice}"]!r}')
+        check(texts.keys() == english_style_texts.keys(), 'the Greek page has the English page\'s style controls')
+        english_left = [(english_style_texts[k], texts.get(k)) for k in english_style_texts
+                        if re.search('[A-Za-z]', english_style_texts[k]) and
+                        (texts.get(k) == english_style_texts[k] or not re.search('[α-ω]', texts.get(k) or ''))]
+        check(not english_left, f'every word of the style\'s controls is in Greek: {english_left}')
+        text = STYLE_TEXTS['polytonic']
+        check(convert_clicked(p, text) == velmora_cli(text.encode(), '--convert'), 'the Greek page\'s Custom converts')
+        choose_style(p, 'bare')
+        test_style_layout(p, 'greek-')
         check_no_network(driver, 'the Greek page')
     finally:
         driver.quit()
@@ -505,9 +833,10 @@ def main():
             p = Page(driver)
             errors = [e for e in driver.get_log('browser') if e['level'] == 'SEVERE']
             check(not errors, f'the page starts without errors: {errors}')
-            for test in (test_operations, test_files):
+            for test in (test_operations, test_styles, test_files):
                 test(p, work)
-            for test in (test_help, test_clipboard, test_for_everyone, test_layout):
+            for test in (test_help, test_clipboard, test_for_everyone, test_layout, test_style_controls,
+                         test_style_layout, test_styles_remembered):
                 test(p)
             errors = [e for e in driver.get_log('browser') if e['level'] == 'SEVERE']
             check(not errors, f'no errors in the console, none from the content security policy: {errors}')

@@ -1,4 +1,5 @@
-// The page: its buttons, the clipboard, files, the status line, undo and its two languages.
+// The page: its buttons, the style of Convert, the clipboard, files, the status line, undo and its
+// two languages.
 // Every operation on a text runs in the core (velmora_web.cpp): the text's UTF-16 code units
 // are copied straight into the module's memory, and the result decoded once.
 
@@ -37,7 +38,25 @@ var velmora = (function () {
     not_utf8: '%1: invalid UTF-8 at byte %2. The input is as it was.',
     unreadable: '%1 could not be read. The input is as it was.',
     undone: 'Undone.', redone: 'Redone.', nothing: 'Nothing to undo.',
-    drop: 'Type or paste Greek text here, or drop a .txt file on the page.'
+    drop: 'Type or paste Greek text here, or drop a .txt file on the page.',
+    style: 'Style', style_about: 'How Convert writes the capitals.', custom: 'Custom style',
+    // The styles, as the window names them, by the core's words.
+    styles: { bare: 'Bare capitals', codex: 'Codex', modern: 'Modern Greek capitals', custom: 'Custom…' }
+  };
+
+  // The options of a custom style, by the core's words for them and their values (style.h): the
+  // label, then the words for each value; a value not listed (a number of letters) shows as it is.
+  var optionWords = {
+    capitals: ['Capitals', { bare: 'Bare (ΝΕΡΑΙΔΑ)', modern: 'Modern Greek (ΝΕΡΑΪΔΑ, Ή)' }],
+    sigma: ['Sigma', { normal: 'Σ', lunate: 'Lunate Ϲ' }],
+    iota: ['Iota subscript', { drop: 'Dropped (ΑΡΧΗ)', adscript: 'Written beside (ΑΡΧΗΙ)' }],
+    diaeresis: ['Diaeresis', { drop: 'Dropped (Ι Υ)', keep: 'Kept (Ϊ Ϋ)' }],
+    'nomina-sacra': ['Nomina sacra (sacred names)',
+                     { none: 'None', four: 'The four (ΘΣ ΚΣ ΙΣ ΧΣ)', all: 'All fifteen' }],
+    overline: ['Line over nomina sacra', { combining: 'Over each letter (Θ̅Σ̅)', none: 'None (ΘΣ)' }],
+    words: ['Word spaces', { spaced: 'Kept', continuous: 'Removed (scriptio continua)' }],
+    'non-letters': ['Punctuation and non-Greek text', { keep: 'Kept', drop: 'Dropped' }],
+    width: ['Letters a line', { off: 'Lines as they are' }]
   };
 
   // The page's own translations, of its own words and of the window's where the window's
@@ -78,7 +97,26 @@ var velmora = (function () {
       '%1 could not be read. The input is as it was.': 'Το %1 δεν διαβάστηκε. Το κείμενο εισόδου δεν άλλαξε.',
       'Undone.': 'Αναιρέθηκε.', 'Redone.': 'Επαναλήφθηκε.', 'Nothing to undo.': 'Δεν υπάρχει κάτι για αναίρεση.',
       'Type or paste Greek text here, or drop a .txt file on the page.':
-        'Πληκτρολογήστε ή επικολλήστε εδώ ελληνικό κείμενο, ή αφήστε ένα αρχείο .txt στη σελίδα.'
+        'Πληκτρολογήστε ή επικολλήστε εδώ ελληνικό κείμενο, ή αφήστε ένα αρχείο .txt στη σελίδα.',
+      'Style': 'Στυλ', 'How Convert writes the capitals.': 'Πώς γράφει τα κεφαλαία η Μετατροπή.',
+      'Custom style': 'Προσαρμοσμένο στυλ',
+      'Bare capitals': 'Γυμνά κεφαλαία', 'Codex': 'Κώδικας', 'Modern Greek capitals': 'Νεοελληνικά κεφαλαία',
+      'Custom…': 'Προσαρμογή…',
+      'Capitals': 'Κεφαλαία', 'Bare (ΝΕΡΑΙΔΑ)': 'Γυμνά (ΝΕΡΑΙΔΑ)',
+      'Modern Greek (ΝΕΡΑΪΔΑ, Ή)': 'Νεοελληνικά (ΝΕΡΑΪΔΑ, Ή)',
+      'Sigma': 'Σίγμα', 'Lunate Ϲ': 'Μηνοειδές Ϲ',
+      'Iota subscript': 'Υπογεγραμμένη', 'Dropped (ΑΡΧΗ)': 'Παραλείπεται (ΑΡΧΗ)',
+      'Written beside (ΑΡΧΗΙ)': 'Προσγεγραμμένη (ΑΡΧΗΙ)',
+      'Diaeresis': 'Διαλυτικά', 'Dropped (Ι Υ)': 'Παραλείπονται (Ι Υ)', 'Kept (Ϊ Ϋ)': 'Διατηρούνται (Ϊ Ϋ)',
+      'Nomina sacra (sacred names)': 'Ιερά ονόματα (nomina sacra)', 'None': 'Κανένα',
+      'The four (ΘΣ ΚΣ ΙΣ ΧΣ)': 'Τα τέσσερα (ΘΣ ΚΣ ΙΣ ΧΣ)',
+      'All fifteen': 'Και τα δεκαπέντε',
+      'Line over nomina sacra': 'Γραμμή στα ιερά ονόματα', 'Over each letter (Θ̅Σ̅)': 'Πάνω από κάθε γράμμα (Θ̅Σ̅)',
+      'None (ΘΣ)': 'Χωρίς γραμμή (ΘΣ)',
+      'Word spaces': 'Κενά ανάμεσα στις λέξεις', 'Kept': 'Διατηρούνται',
+      'Removed (scriptio continua)': 'Όχι (συνεχής γραφή)',
+      'Punctuation and non-Greek text': 'Στίξη και μη ελληνικά', 'Dropped': 'Αφαιρούνται',
+      'Letters a line': 'Γράμματα ανά γραμμή', 'Lines as they are': 'Οι γραμμές όπως είναι'
     }
   };
   var windowTexts = typeof VELMORA_WINDOW_TEXTS !== 'undefined' ? VELMORA_WINDOW_TEXTS : {};
@@ -100,7 +138,13 @@ var velmora = (function () {
   }
   var t = {};
   Object.keys(english).forEach(function (key) {
-    t[key] = Array.isArray(english[key]) ? english[key].map(tr) : tr(english[key]);
+    var words = english[key];
+    if (Array.isArray(words)) t[key] = words.map(tr);
+    else if (typeof words === 'object') {
+      t[key] = {};
+      Object.keys(words).forEach(function (name) { t[key][name] = tr(words[name]); });
+    }
+    else t[key] = tr(words);
   });
   t.ok = t.ok.replace('&', '');  // the window's accelerator
 
@@ -172,6 +216,91 @@ var velmora = (function () {
   }
   function sayDone(what, bytes, started) {
     say(fill(t.done, what, formatSize(bytes), formatNumber((performance.now() - started) / 1000, 2)));
+  }
+
+  // ---- The style: what Convert writes ----------------------------------------------------
+  // The core keeps the style and reads it as words (velmora_set_style); the page only chooses
+  // them. The choice, and the custom options as words, are kept in the browser's storage.
+  var StyleChoices = ['bare', 'codex', 'modern', 'custom'];
+  var StyleKey = 'velmora-style', CustomKey = 'velmora-custom';
+  var optionSelects = [];
+  var customOptions = null;  // the custom style's options as NAME=VALUE words; null until first chosen
+
+  // Storage may be missing or refuse (private windows, some pages from file://): the choice
+  // then lasts as long as the page.
+  function load(key) {
+    try { return window.localStorage.getItem(key); } catch (e) { return null; }
+  }
+  function keep(key, value) {
+    try { window.localStorage.setItem(key, value); } catch (e) { /* kept for this visit only */ }
+  }
+
+  // A NUL-terminated string of the core's.
+  function coreString(at) { return decoder.decode(HEAPU8.subarray(at, HEAPU8.indexOf(0, at))); }
+  // The options of the style the core writes now, as {NAME: VALUE}.
+  function coreOptions() {
+    var options = {};
+    coreString(_velmora_style()).split(' ').slice(1).forEach(function (word) {  // after the style's name
+      var equals = word.indexOf('=');
+      options[word.slice(0, equals)] = word.slice(equals + 1);
+    });
+    return options;
+  }
+  function setCoreStyle(words) {
+    var size = words.length * 3;
+    var at = _velmora_style_room(size);
+    _velmora_set_style(encoder.encodeInto(words, HEAPU8.subarray(at, at + size)).written);
+    return coreOptions();
+  }
+  function optionsAsWords(options) {
+    return Object.keys(options).map(function (name) { return name + '=' + options[name]; }).join(' ');
+  }
+
+  // The custom style's controls: one for each option the core has, with its values.
+  function makeOptionControls() {
+    var box = $('custom-options');
+    coreString(_velmora_style_options()).split(' ').forEach(function (word) {
+      var name = word.slice(0, word.indexOf('='));
+      var words = optionWords[name] || [name, {}];
+      var cell = document.createElement('div');
+      var label = document.createElement('label');
+      var select = document.createElement('select');
+      select.id = 'option-' + name;
+      select.dataset.option = name;
+      label.htmlFor = select.id;
+      label.textContent = tr(words[0]);
+      word.slice(name.length + 1).split('|').forEach(function (value) {
+        var option = document.createElement('option');
+        option.value = value;
+        option.textContent = words[1][value] ? tr(words[1][value]) : value;
+        select.appendChild(option);
+      });
+      select.addEventListener('change', function () {
+        customOptions = optionSelects.map(function (s) { return s.dataset.option + '=' + s.value; }).join(' ');
+        chooseStyle('custom');
+      });
+      cell.appendChild(label);
+      cell.appendChild(select);
+      box.appendChild(cell);
+      optionSelects.push(select);
+    });
+  }
+
+  // Puts `choice` in force (one of StyleChoices; anything else means the bare capitals): in the
+  // core, in the controls and in storage. Custom starts, the first time, from the style before it.
+  function chooseStyle(choice) {
+    if (StyleChoices.indexOf(choice) < 0) choice = 'bare';
+    if (choice === 'custom' && customOptions === null) customOptions = optionsAsWords(coreOptions());
+    var options = setCoreStyle(choice === 'custom' ? 'bare ' + customOptions : choice);
+    if (choice === 'custom') {
+      // The options as the core took them: where it knows no such option or value, the bare capitals'.
+      optionSelects.forEach(function (select) { select.value = options[select.dataset.option]; });
+      customOptions = optionsAsWords(options);
+      keep(CustomKey, customOptions);
+    }
+    $('style').value = choice;
+    $('custom').classList.toggle('hidden', choice !== 'custom');
+    keep(StyleKey, choice);
   }
 
   // ---- Undo: a snapshot of both areas before each button's change ------------------------
@@ -351,6 +480,10 @@ var velmora = (function () {
     $('help-title').textContent = t.help;
     $('help-close').textContent = t.ok;
     input.placeholder = t.drop;
+    $('style-label').textContent = t.style;
+    $('style').title = t.style_about;
+    Array.prototype.forEach.call($('style').options, function (o) { o.textContent = t.styles[o.value]; });
+    $('custom-legend').textContent = t.custom;
   }
 
   function start() {
@@ -360,6 +493,10 @@ var velmora = (function () {
     setArea(input, input.value);
     setArea(output, output.value);
     translate();
+    makeOptionControls();
+    customOptions = load(CustomKey);
+    chooseStyle(load(StyleKey));
+    $('style').addEventListener('change', function (event) { chooseStyle(event.target.value); });
     $('convert').addEventListener('click', function () { operate('convert', input); });
     $('clean').addEventListener('click', function () { operate('clean', output); });
     $('spaces').addEventListener('click', function () { operate('spaces', output); });

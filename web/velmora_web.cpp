@@ -1,5 +1,6 @@
 // The page's way into the core: Convert, Clean and Spaces as velmora-cli runs them (the same
-// stages, LF line breaks out), and the check that a file is UTF-8.
+// stages, LF line breaks out), Convert in the style the page has chosen, and the check that a
+// file is UTF-8.
 //
 // A text area's text goes in and out as the browser holds it, UTF-16: the page writes its
 // code units straight into this module's memory (velmora_room16), one operation runs over it
@@ -16,10 +17,13 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "conversion/letters.h"
+#include "conversion/style.h"
 #include "conversion/text_stage.h"
 #include "conversion/text_stages.h"
 #include "conversion/utf8.h"
@@ -56,6 +60,8 @@ Utf16Buffer input;            // the text of an area, as the page wrote it
 Utf16Buffer result;           // what the last operation made of it
 velmora::TextBuffer result8;  // the same, in UTF-8
 std::size_t inputBytes;       // the size of the last operation's text in UTF-8
+velmora::Style style;         // what Convert writes
+std::string styleWords;       // a style as words, to and from the page
 
 constexpr bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
 constexpr bool IsLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
@@ -178,7 +184,7 @@ long Run(int operation, bool utf8, std::size_t size, Feed feed) {
         }
     });
     velmora::AddOperations(pipeline, std::span(&Operations[static_cast<std::size_t>(operation)], 1),
-                           velmora::LineBreak::Lf);
+                           velmora::LineBreak::Lf, style);
     feed(pipeline);
     pipeline.Finish();
     return static_cast<long>(utf8 ? result8.size() : result.size());
@@ -247,6 +253,67 @@ EMSCRIPTEN_KEEPALIVE char* velmora_room(std::size_t size) {
 EMSCRIPTEN_KEEPALIVE long velmora_invalid_at(std::size_t size) {
     const std::size_t at = velmora::FindInvalidUtf8(std::string_view(bytes.data(), size));
     return at == std::string_view::npos ? -1 : static_cast<long>(at);
+}
+
+// Room for `size` bytes of words for velmora_set_style, valid until the next call.
+EMSCRIPTEN_KEEPALIVE char* velmora_style_room(std::size_t size) {
+    styleWords.assign(size + 1, '\0');
+    return styleWords.data();
+}
+
+// Sets what Convert writes from the first `size` bytes of velmora_style_room(): the words of
+// velmora-cli's --style and options, separated by spaces, a style's name first and then the
+// options over it as NAME=VALUE ("codex width=20 overline=none"). A first word that names no
+// style means the bare capitals; an option that does not exist, or a value it does not take, is
+// passed over. Returns how many words were passed over.
+EMSCRIPTEN_KEEPALIVE int velmora_set_style(std::size_t size) {
+    const std::string_view words(styleWords.data(), std::min(size, styleWords.size()));
+    int passedOver = 0;
+    bool first = true;
+    for (std::size_t at = 0; at < words.size();) {
+        const std::size_t end = std::min(words.find(' ', at), words.size());
+        const std::string_view word = words.substr(at, end - at);
+        at = end + 1;
+        if (word.empty()) continue;
+        if (first) {
+            first = false;
+            const std::optional<velmora::Style> named = velmora::NamedStyle(word);
+            style = named.value_or(velmora::Style::Bare());
+            passedOver += !named;
+            continue;
+        }
+        const std::size_t equals = word.find('=');
+        passedOver += equals == std::string_view::npos ||
+                      !velmora::SetStyleOption(style, word.substr(0, equals), word.substr(equals + 1));
+    }
+    if (first) style = velmora::Style::Bare();
+    return passedOver;
+}
+
+// The style that Convert writes, as words: the name of the style it is (or "custom"), then every
+// option as NAME=VALUE, in the order they are offered. Valid until the next call.
+EMSCRIPTEN_KEEPALIVE const char* velmora_style() {
+    styleWords = velmora::StyleName(style);
+    for (const velmora::StyleOption& option : velmora::StyleOptions()) {
+        styleWords.append(" ").append(option.name).append("=");
+        styleWords += velmora::StyleOptionValue(style, option.name);
+    }
+    return styleWords.c_str();
+}
+
+// The options of a style as words, one for each in the order they are offered: NAME=VALUE|VALUE...,
+// with every number of letters that "width" takes. Valid until the next call.
+EMSCRIPTEN_KEEPALIVE const char* velmora_style_options() {
+    styleWords.clear();
+    for (const velmora::StyleOption& option : velmora::StyleOptions()) {
+        styleWords.append(styleWords.empty() ? "" : " ").append(option.name);
+        for (std::size_t k = 0; k < option.values.size(); ++k)
+            styleWords.append(k ? "|" : "=").append(option.values[k]);
+        if (option.name != "width") continue;
+        for (int width = velmora::Style::MinWidth; width <= velmora::Style::MaxWidth; ++width)
+            styleWords.append("|").append(std::to_string(width));
+    }
+    return styleWords.c_str();
 }
 
 }  // extern "C"
