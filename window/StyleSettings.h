@@ -19,7 +19,7 @@ struct SavedStyle {
 
 // What `settings` hold. A style, or an option's value, that the program does not know (saved by
 // another version, or written by hand) means the bare capitals; an option not saved takes its
-// value in the bare capitals.
+// value in the bare capitals, and one that the program does not know is left aside.
 SavedStyle ReadStyle(const QSettings& settings);
 
 // Saves `saved` in `settings`: the style's name, and the custom options where there are any.

@@ -5,6 +5,7 @@
 #include <QDialog>
 
 #include <memory>
+#include <string_view>
 
 #include "conversion/style.h"
 
