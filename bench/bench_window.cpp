@@ -8,6 +8,8 @@
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <algorithm>
@@ -136,6 +138,10 @@ void TypingFigures(const std::string& line) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The buttons in the bare capitals, whatever style the user's settings hold: a settings
+    // folder of the benchmark's own (where settings are files; the registry on Windows is read).
+    QTemporaryDir settings;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
     TApplication application;
     application.Initialize();
     application.CreateForm(Form1);

@@ -1,9 +1,9 @@
 """The window as a screen reader meets it, through the real accessibility bus (AT-SPI).
 
 Run by tests/accessibility_test.sh with the program started on that bus. The main window is
-a frame named Velmora; the two text areas say what they hold; Convert, pressed through its
-action as a screen reader presses it, converts the text put into the input area through
-its editable-text interface.
+a frame named Velmora; the two text areas say what they hold; the style box is labelled and
+described and offers the styles; Convert, pressed through its action as a screen reader presses
+it, converts the text put into the input area through its editable-text interface.
 """
 import sys
 import time
@@ -62,6 +62,21 @@ for caption in ("Paste", "Clear", "Convert", "Copy", "Quit", "Clean", "Spaces", 
     check(button is not None and button.description != "", f"no button {caption!r} with a description")
     buttons[caption] = button
 
+# The style box: a combo box that its label "Style:" names (AT-SPI names a combo box by its
+# value, Bare capitals with no saved settings), with a description, and its choices.
+style = find(lambda n: n.getRole() == pyatspi.ROLE_COMBO_BOX, frame)
+check(style is not None, "no combo box")
+if style is not None:
+    labels = [target.name for relation in style.getRelationSet()
+              if relation.getRelationType() == pyatspi.RELATION_LABELLED_BY
+              for target in (relation.getTarget(i) for i in range(relation.getNTargets()))]
+    check(labels == ["Style:"], f"the style box is labelled by {labels}")
+    check(style.name == "Bare capitals", f"the style box says {style.name!r}")
+    check(style.description != "", "the style box has no description")
+    choices = find(lambda n: n.getRole() == pyatspi.ROLE_LIST, style)
+    names = [choices[i].name for i in range(choices.childCount)] if choices is not None else []
+    check(names == ["Bare capitals", "Codex", "Modern Greek capitals", "Custom…"], f"the style box offers {names}")
+
 if len(areas) == 2 and buttons.get("Convert") is not None:
     areas["Greek text"].queryEditableText().setTextContents("Ἐν ἀρχῇ ἦν ὁ λόγος")
     action = buttons["Convert"].queryAction()
@@ -77,5 +92,6 @@ if len(areas) == 2 and buttons.get("Convert") is not None:
         time.sleep(0.1)
     check(text == "ΕΝ ΑΡΧΗ ΗΝ Ο ΛΟΓΟΣ", f"after Convert the output reads {text!r}")
 
-print("accessibility:", "failed" if failures else "the frame, both areas, eight buttons, and Convert pressed through the bus")
+print("accessibility:", "failed" if failures else
+      "the frame, both areas, eight buttons, the style box, and Convert pressed through the bus")
 sys.exit(1 if failures else 0)

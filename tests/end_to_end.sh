@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# end_to_end.sh VELMORA OUTPUT_FOLDER
+# end_to_end.sh VELMORA OUTPUT_FOLDER [VELMORA_CLI]
 # The real program in a real X server. A passage goes on the clipboard from another program
 # (xclip); Paste, Convert, Clean, Spaces and Copy are clicked with the mouse (xdotool) where
 # the buttons stand at that density; the clipboard is read back with LF line breaks; Quit
@@ -14,11 +14,17 @@
 #     would be taller than the screen: it is made just small enough to fit, and every button
 #     is clicked where it then stands, Help and Clear too;
 #   - a Greek desktop (LANG=el_GR.UTF-8): the captions and the text areas' context menu in
-#     Greek, in a screenshot.
+#     Greek, in a screenshot;
+#   - the Codex style chosen with the keyboard (Alt+S to the style box, Down; Custom… opened
+#     with End and closed with Escape, which leaves the Codex), Convert pressed from the
+#     keyboard: the clipboard after Copy must hold what VELMORA_CLI --style=codex makes of the
+#     passage; started again, the program must still convert in the Codex, from its settings.
+# Each run starts with no saved settings (a settings folder of its own, XDG_CONFIG_HOME).
 # Also the command line: --help, --version, a wrong option, Qt's own options, and --help in
 # Greek where LANGUAGE or LANG ask for it. Leaves a screenshot of each run in OUTPUT_FOLDER.
+# Usage: end_to_end.sh VELMORA OUTPUT_FOLDER [VELMORA_CLI]  (without it, no Codex run)
 set -euo pipefail
-velmora=$1 out=$2
+velmora=$1 out=$2 cli=${3:-}
 
 passage=$'Ἐν ἀρχῇ ἦν ὁ λόγος, καὶ ὁ λόγος ἦν πρὸς τὸν θεόν·\nκαὶ θεὸς ἦν ὁ λόγος. Τῷ λόγῳ ᾄδω!\n'
 converted=$'ΕΝ ΑΡΧΗ ΗΝ Ο ΛΟΓΟΣ, ΚΑΙ Ο ΛΟΓΟΣ ΗΝ ΠΡΟΣ ΤΟΝ ΘΕΟΝ·\nΚΑΙ ΘΕΟΣ ΗΝ Ο ΛΟΓΟΣ. ΤΩ ΛΟΓΩ ΑΔΩ!\n'
@@ -49,13 +55,22 @@ for setting in "LANGUAGE=el LANG=C" "LANGUAGE= LANG=el_GR.UTF-8" "LANGUAGE= LANG
 done
 
 server= wm= holder=
+settings=$(mktemp -d)
 cleanup() {
   [ -n "$holder" ] && { kill -CONT "$holder"; kill "$holder"; } 2>/dev/null
   [ -n "$wm" ] && kill "$wm" 2>/dev/null
   [ -n "$server" ] && kill "$server" 2>/dev/null
   wait 2>/dev/null || true
+  rm -rf "$settings"
 }
 trap cleanup EXIT
+
+# A settings folder of the program's own, empty: no style saved.
+fresh_settings() {
+  rm -rf "$settings"
+  mkdir -p "$settings"
+  export XDG_CONFIG_HOME=$settings
+}
 
 # press and the controls' places
 source "$(dirname "${BASH_SOURCE[0]}")/clicks.sh"
@@ -80,6 +95,7 @@ check_clipboard() {  # check_clipboard EXPECTED WHAT
 run() {
   ppi=$1 local_width=$2 local_height=$3 manager=$4 fit=${5:-}
   run="${ppi} ppi, ${local_width}x${local_height}, $manager"
+  fresh_settings
   # The server keeps its resources between clients only with -noreset.
   exec 3< <(Xvfb -noreset -screen 0 "${local_width}x${local_height}x24" -dpi "$ppi" -nolisten tcp -displayfd 1 2>/dev/null)
   server=$!
@@ -207,6 +223,7 @@ run 192 1366 768 openbox fitted
 
 # A Greek desktop: the captions and the context menu of the text areas in Greek.
 run="Greek desktop"
+fresh_settings
 exec 3< <(Xvfb -noreset -screen 0 1366x900x24 -dpi 120 -nolisten tcp -displayfd 1 2>/dev/null)
 server=$!
 read -r -t 10 number <&3 || fail "Xvfb did not start"
@@ -234,6 +251,68 @@ expect_quit 5
 kill "$wm" "$server" 2>/dev/null; wait "$wm" "$server" 2>/dev/null || true; wm= server=
 exec 3<&-
 echo "$run: done (screenshot $out/velmora-greek.png)"
+
+# The Codex chosen with the keyboard, and kept by the settings for the next start.
+run="Codex from the keyboard"
+if [ -z "$cli" ]; then
+  echo "$run: left out (no velmora-cli given)"
+else
+  fresh_settings
+  codex=$(printf '%s' "$passage" | "$cli" --style=codex; echo .)
+  codex=${codex%.}
+  [ "$codex" != "$converted" ] || fail "velmora-cli --style=codex gives the bare capitals"
+  exec 3< <(Xvfb -noreset -screen 0 1366x900x24 -dpi 120 -nolisten tcp -displayfd 1 2>/dev/null)
+  server=$!
+  read -r -t 10 number <&3 || fail "Xvfb did not start"
+  export DISPLAY=":$number"
+  echo "Xft.dpi: 120" | xrdb -nocpp -merge
+  openbox --sm-disable > /dev/null 2>&1 & wm=$!
+  for _ in $(seq 50); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.1; done
+  ppi=120 click_ppi=120
+  for start in first again; do
+    "$velmora" & program=$!
+    window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Velmora$' | head -1) || true
+    if [ -z "$window" ]; then
+      fail "no window ($start)"
+      kill "$program" 2>/dev/null || true
+    else
+      sleep 2
+      printf '%s' "$passage" | xclip -selection clipboard
+      paste
+      if [ "$start" = first ]; then
+        # Alt+S to the style box, Down to the Codex; End to Custom…, whose dialog Escape
+        # closes, the Codex kept; Shift+Tab to Convert, Enter.
+        xdotool key --clearmodifiers alt+s; sleep 0.3
+        xdotool key Down; sleep 0.3
+        xdotool key End; sleep 1
+        dialog=$(xdotool search --onlyvisible --pid "$program" 2>/dev/null | grep -vx "$window" | head -1) || true
+        if [ -z "$dialog" ]; then
+          fail "Custom… opened no dialog"
+        else
+          import -window root "$out/velmora-custom-style.png"
+          xdotool key Escape; sleep 0.5
+          xwininfo -id "$dialog" 2>/dev/null | grep -q IsViewable && fail "Escape left the dialog open"
+        fi
+        xdotool key --clearmodifiers shift+Tab; sleep 0.3
+        xdotool key Return; sleep 0.5
+      else
+        convert
+      fi
+      import -window root "$out/velmora-codex-$start.png"
+      copy
+      check_clipboard "$codex" "Codex ($start start), Convert, Copy"
+      quit
+    fi
+    expect_quit 5
+    if [ "$start" = first ]; then
+      grep -qx 'style=codex' "$settings/Velmora/Velmora.conf" ||
+        fail "the settings do not say style=codex: $(cat "$settings/Velmora/Velmora.conf" 2>&1)"
+    fi
+  done
+  kill "$wm" "$server" 2>/dev/null; wait "$wm" "$server" 2>/dev/null || true; wm= server=
+  exec 3<&-
+  echo "$run: done (screenshots $out/velmora-codex-first.png, $out/velmora-codex-again.png)"
+fi
 
 if [ "$failures" -gt 0 ]; then
   echo "$failures failed"

@@ -1,22 +1,29 @@
 // The window under Qt's offscreen platform.
 #include <QAccessible>
 #include <QClipboard>
+#include <QComboBox>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QLabel>
+#include <QLayout>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSettings>
+#include <QSpinBox>
+#include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTimer>
 #include <QTranslator>
 #include <QtTest>
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <map>
 
@@ -28,9 +35,12 @@
 #endif
 
 #include "conversion/letters.h"
+#include "conversion/style.h"
+#include "conversion/text_operations.h"
 #include "conversion/utf8.h"
 #include "tests/text_area_contract.h"
 #include "window/Unit1.h"
+#include "window/UnitStyle.h"
 
 namespace {
 
@@ -103,6 +113,123 @@ QAction* MenuAction(QMenu* menu, const char* name) {
     return nullptr;
 }
 
+// The captions of the window's style box, for the core's names of the styles.
+const QMap<QString, QString> StyleCaptions = {
+    {"bare", "Bare capitals"}, {"codex", "Codex"}, {"modern", "Modern Greek capitals"}, {"custom", "Custom…"}};
+
+QString CaptionOf(const velmora::Style& style) {
+    return StyleCaptions.value(QString::fromStdString(std::string(velmora::StyleName(style))));
+}
+
+// A text on which every option of the styles shows: polytonic prose with sacred names of both
+// sets, the iota subscript and the diaeresis, punctuation, digits and Latin, on lines ended
+// in CR LF, LF and CR, an empty line, and modern Greek whose accents show a hiatus and the
+// disjunctive ή.
+const char* const StyleText =
+    "Ἐν ἀρχῇ ἦν ὁ λόγος, καὶ ὁ λόγος ἦν πρὸς τὸν θεόν, καὶ θεὸς ἦν ὁ λόγος.\r\n"
+    "Κύριος Ἰησοῦς Χριστός· τὸ πνεῦμα τοῦ ἀνθρώπου καὶ ὁ υἱὸς Δαυίδ (Mt 1:1), Ἰσραήλ.\n"
+    "Ἠσαΐας ὁ προφήτης ᾄδει τῷ κυρίῳ, ἀϊδίως.\r"
+    "\r\n"
+    "Η νεράιδα και τα άυλα όνειρα ή το ρολόι; Ή εσύ ή εγώ.\n";
+
+// What Convert in `style` must leave in the output area for `input` as the area holds it: the
+// core's result, as a text area holds it.
+QString ConvertedInArea(const std::string& input, const velmora::Style& style) {
+    return QString::fromStdString(velmora::AsAreaText(velmora::Converted(input, style)));
+}
+
+velmora::Style WithOption(velmora::Style style, const QString& name, const QString& value) {
+    const bool set = velmora::SetStyleOption(style, name.toStdString(), value.toStdString());
+    if (!set) qFatal("no option %s=%s", qPrintable(name), qPrintable(value));
+    return style;
+}
+
+// Chooses `caption` in the window's style box with the keys a person would press: Alt+S to the
+// box, then Home to the first item, End to the last, Up or Down to one between (a closed combo
+// box chooses each item passed on the way).
+void ChooseStyle(TForm1* form, const QString& caption) {
+    // (After a dialog the window manager makes the window active again; offscreen there is none.)
+    if (!form->isActiveWindow()) form->activateWindow();
+    QTRY_VERIFY(form->isActiveWindow());
+    QTest::keyClick(form, Qt::Key_S, Qt::AltModifier);
+    QCOMPARE(QApplication::focusWidget(), form->ComboStyle);
+    const int target = form->ComboStyle->findText(caption);
+    QVERIFY2(target >= 0, qPrintable(caption));
+    if (target == 0 && form->ComboStyle->currentIndex() != 0) {
+        QTest::keyClick(form->ComboStyle, Qt::Key_Home);
+        return;
+    }
+    if (target == form->ComboStyle->count() - 1) {
+        QTest::keyClick(form->ComboStyle, Qt::Key_End);
+        return;
+    }
+    for (int presses = 0; form->ComboStyle->currentIndex() != target; ++presses) {
+        QVERIFY(presses < form->ComboStyle->count());
+        QTest::keyClick(form->ComboStyle, form->ComboStyle->currentIndex() < target ? Qt::Key_Down : Qt::Key_Up);
+    }
+}
+
+// Runs `use` on the style dialog that the next call opens, once it is the active window; the
+// dialog is cancelled if `use` leaves it open (a failed check among them).
+void WhenStyleDialogOpens(std::function<void(TFormStyle*)> use) {
+    QTimer::singleShot(0, [use] {
+        auto* dialog = qobject_cast<TFormStyle*>(QApplication::activeModalWidget());
+        QVERIFY2(dialog, "no style dialog");
+        const auto close = qScopeGuard([dialog] {
+            if (dialog->isVisible()) dialog->reject();
+        });
+        QTRY_VERIFY(dialog->isActiveWindow() && QApplication::focusWidget() &&
+                    QApplication::focusWidget()->window() == dialog);
+        use(dialog);
+    });
+}
+
+// Presses the mnemonic of a label whose text is `text` (Alt and the letter after its "&", which
+// may be a Greek one) in `window`.
+void PressMnemonic(QWidget* window, const QString& text) {
+    const QKeySequence mnemonic = QKeySequence::mnemonic(text);
+    QVERIFY2(!mnemonic.isEmpty(), qPrintable(text));
+    const QString letter = text.mid(text.indexOf('&') + 1, 1).toLower();
+    QTest::sendKeyEvent(QTest::Click, window, mnemonic[0].key(), letter, mnemonic[0].keyboardModifiers());
+}
+
+// The label of the dialog whose text is `text`.
+QLabel* DialogLabel(TFormStyle* dialog, const QString& text) {
+    for (QLabel* label : dialog->findChildren<QLabel*>()) {
+        if (label->text() == text) return label;
+    }
+    return nullptr;
+}
+
+// Sets an option in the dialog with the keys a person would press: the mnemonic of its label
+// `label`, then Home and Down to the item `item`, or, in a spin box, a number typed over what
+// it shows, or Page Down to its least ("Off").
+void SetOptionByKeys(TFormStyle* dialog, const QString& label, const QString& item) {
+    QLabel* named = DialogLabel(dialog, label);
+    QVERIFY2(named, qPrintable(label));
+    PressMnemonic(dialog, label);
+    QWidget* control = QApplication::focusWidget();
+    QCOMPARE(control, named->buddy());
+    if (auto* combo = qobject_cast<QComboBox*>(control)) {
+        QTest::keyClick(combo, Qt::Key_Home);
+        for (int presses = 0; combo->currentText() != item; ++presses) {
+            QVERIFY2(presses < combo->count(), qPrintable(item));
+            QTest::keyClick(combo, Qt::Key_Down);
+        }
+    } else if (auto* spin = qobject_cast<QSpinBox*>(control)) {
+        const QString number = QString(item).remove(QRegularExpression("[^0-9]"));
+        if (number.isEmpty()) {
+            for (int presses = 0; presses < 10; ++presses) QTest::keyClick(spin, Qt::Key_PageDown);
+        } else {
+            QTest::keyClick(spin, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(spin, number);
+        }
+        QCOMPARE(spin->text(), item);
+    } else {
+        QFAIL(qPrintable("no control for " + label));
+    }
+}
+
 }  // namespace
 
 class WindowTest : public QObject {
@@ -140,6 +267,8 @@ private slots:
 
     void init() {
         FailOnWarnings();
+        // Each test starts with no saved settings.
+        ProgramSettings()->clear();
         form_ = std::make_unique<TForm1>();
         form_->FormCreate();
         form_->ScaleTo(120);
@@ -692,7 +821,17 @@ private slots:
     void layoutAtTheDesignDensity() {
         QCOMPARE(form_->size(), QSize(669, 711));
         QCOMPARE(form_->ButtonPaste->geometry(), QRect(16, 225, 138, 36));
-        QCOMPARE(form_->MemoUncial->geometry(), QRect(20, 274, 637, 366));
+        QCOMPARE(form_->MemoUncial->geometry(), QRect(20, 318, 637, 322));
+        QCOMPARE(form_->ComboStyle->geometry(), QRect(341, 272, 314, 36));
+        QCOMPARE(form_->LabelStyle->buddy(), form_->ComboStyle);
+        // The style box offers the named styles in the core's order, then Custom….
+        QStringList captions;
+        for (int i = 0; i < form_->ComboStyle->count(); ++i) captions << form_->ComboStyle->itemText(i);
+        QStringList wanted;
+        for (const std::string_view name : velmora::StyleNames)
+            wanted << StyleCaptions.value(QString::fromStdString(std::string(name)));
+        QCOMPARE(captions, wanted << StyleCaptions.value("custom"));
+        QCOMPARE(form_->ComboStyle->currentText(), QString("Bare capitals"));
         QCOMPARE(form_->ButtonPaste->text(), QString("Paste"));
         QCOMPARE(form_->windowTitle(), QString("Velmora"));
         QCOMPARE(form_->font().pixelSize(), 18);
@@ -703,10 +842,11 @@ private slots:
         QCOMPARE(form_->MemoUncial->verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
         QCOMPARE(form_->MemoAccented->lineWrapMode(), QPlainTextEdit::WidgetWidth);
         QVERIFY(!form_->MemoAccented->tabChangesFocus());
-        // Tab order: the input, Paste, Clear, Convert, the output, Copy, Quit, Clean, Spaces, Help.
+        // Tab order: the input, Paste, Clear, Convert, the style, the output, Copy, Quit, Clean,
+        // Spaces, Help.
         QWidget* order[] = {form_->MemoAccented, form_->ButtonPaste, form_->ButtonClear, form_->ButtonConvert,
-                            form_->MemoUncial,   form_->ButtonCopy,  form_->ButtonQuit,  form_->Clean,
-                            form_->Spaces,       form_->Help};
+                            form_->ComboStyle,   form_->MemoUncial,  form_->ButtonCopy,  form_->ButtonQuit,
+                            form_->Clean,        form_->Spaces,      form_->Help};
         QList<QWidget*> chain;
         const QList<QWidget*> controls(std::begin(order), std::end(order));
         for (QWidget* w = order[0]; chain.size() < controls.size(); w = w->nextInFocusChain()) {
@@ -850,7 +990,7 @@ private slots:
 #endif
     }
 
-    void helpShowsFiveLinesAsPlainText() {
+    void helpShowsSixLinesAsPlainText() {
         QString title, text;
         QStringList buttons;
         QMessageBox::Icon icon = QMessageBox::Information;
@@ -869,12 +1009,14 @@ private slots:
         QCOMPARE(format, Qt::PlainText);
         QCOMPARE(buttons, QStringList{"&OK"});
         const QStringList lines = text.split('\n');
-        QCOMPARE(lines.size(), 5);
+        QCOMPARE(lines.size(), 6);
         QCOMPARE(lines[0], QString("Convert = Convert accented Greek text to non-accented, uppercase Greek text."));
         QCOMPARE(lines[1], QString("Clean = remove punctuation and non-Greek text."));
         QCOMPARE(lines[2], QString("Spaces = replace multiple spaces with a single space."));
         QCOMPARE(lines[3], QString("Note: There are 300 upper and lower case Greek characters."));
-        QVERIFY(lines[4].startsWith("Velmora " VELMORA_VERSION " is free to use"));
+        QCOMPARE(lines[4], U("Style = how Convert writes the capitals: bare, as the codices wrote them, as modern "
+                             "Greek sets them, or with options of your own (Custom…)."));
+        QVERIFY(lines[5].startsWith("Velmora " VELMORA_VERSION " is free to use"));
         QVERIFY(!text.contains('\r'));
         // Enter presses OK as well, and the close box dismisses it too.
         for (const int key : {int(Qt::Key_Return), 0}) {
@@ -968,9 +1110,9 @@ private slots:
         QTest::newRow("input, Ctrl+Shift+Tab") << "MemoAccented" << int(Qt::Key_Tab) << ctrlShift << "Help";
         QTest::newRow("input, Ctrl+Shift+Backtab") << "MemoAccented" << int(Qt::Key_Backtab) << ctrlShift << "Help";
         QTest::newRow("output, Ctrl+Tab") << "MemoUncial" << int(Qt::Key_Tab) << ctrl << "ButtonCopy";
-        QTest::newRow("output, Ctrl+Shift+Tab") << "MemoUncial" << int(Qt::Key_Tab) << ctrlShift << "ButtonConvert";
+        QTest::newRow("output, Ctrl+Shift+Tab") << "MemoUncial" << int(Qt::Key_Tab) << ctrlShift << "ComboStyle";
         QTest::newRow("output, Ctrl+Shift+Backtab")
-            << "MemoUncial" << int(Qt::Key_Backtab) << ctrlShift << "ButtonConvert";
+            << "MemoUncial" << int(Qt::Key_Backtab) << ctrlShift << "ComboStyle";
     }
     void ctrlTabLeavesATextArea() {
         QFETCH(QString, from);
@@ -1043,6 +1185,9 @@ private slots:
                               << "Show what each button does.";
         QTest::newRow("Quit") << "ButtonQuit" << button << "Quit"
                               << "Close Velmora.";
+        QTest::newRow("Style") << "ComboStyle" << int(QAccessible::ComboBox) << "Style"
+                               << "How Convert writes the capitals: bare, as the codices wrote them, as modern Greek "
+                                  "sets them, or with options of your own (Custom…).";
     }
     void accessibleNamesAndDescriptions() {
         QFETCH(QString, control);
@@ -1054,7 +1199,23 @@ private slots:
         QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
         QVERIFY(accessible);
         QCOMPARE(int(accessible->role()), role);
-        QCOMPARE(accessible->text(QAccessible::Name), name);
+        if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+            // Its label says what it is: the accessibility tools see the label's relation to it.
+            bool labelled = false;
+            for (const auto& [other, relation] : accessible->relations(QAccessible::Label)) {
+                auto* label = qobject_cast<QLabel*>(other->object());
+                labelled |= label && label->buddy() == combo && QString(label->text()).remove('&') == name + ":";
+            }
+            QVERIFY(labelled);
+#if defined(Q_OS_UNIX)
+            // Qt names a combo box by its value on AT-SPI, leaving its name to the label's relation.
+            QCOMPARE(accessible->text(QAccessible::Name), combo->currentText());
+#else
+            QCOMPARE(accessible->text(QAccessible::Name), name);
+#endif
+        } else {
+            QCOMPARE(accessible->text(QAccessible::Name), name);
+        }
         QCOMPARE(accessible->text(QAccessible::Description), description);
         // What a button's description says is what Help says of the button, where it says anything.
         const QString help = HelpText();
@@ -1069,7 +1230,7 @@ private slots:
         QVERIFY(accessible);
         QCOMPARE(accessible->role(), QAccessible::Window);
         QCOMPARE(accessible->text(QAccessible::Name), QString("Velmora"));
-        QCOMPARE(accessible->childCount(), 10);
+        QCOMPARE(accessible->childCount(), 12);  // the two areas, eight buttons, the style box and its label
     }
 
     // Under Greek (the catalogue built into the program) every text that the window shows
@@ -1082,29 +1243,62 @@ private slots:
                        (c.unicode() >= 0x1F00 && c.unicode() <= 0x1FFF);
             });
         };
+        TFormStyle englishOptions(form_.get());  // the dialog before the catalogue is loaded
         QTranslator catalogue;
         QVERIFY(catalogue.load(QLocale(QLocale::Greek), "velmora", "_", ":/i18n"));
         QVERIFY(QCoreApplication::installTranslator(&catalogue));
         const auto uninstall = qScopeGuard([&] { QCoreApplication::removeTranslator(&catalogue); });
         TForm1 translated;
         translated.FormCreate();
-        for (QWidget* english : form_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-            auto* widget = translated.findChild<QWidget*>(english->objectName());
-            QVERIFY(widget);
+        // What a control shows and tells a screen reader (a label, only what it shows).
+        const auto checkControl = [&](QWidget* english, QWidget* widget) {
             QAccessibleInterface* before = QAccessible::queryAccessibleInterface(english);
             QAccessibleInterface* after = QAccessible::queryAccessibleInterface(widget);
             for (const QAccessible::Text kind : {QAccessible::Name, QAccessible::Description}) {
+                if (kind == QAccessible::Description && qobject_cast<QLabel*>(widget)) continue;
                 QVERIFY2(greek(after->text(kind)), qPrintable(english->objectName() + ": " + after->text(kind)));
-                QVERIFY(after->text(kind) != before->text(kind));
+                // (Qt names a combo box by its value on AT-SPI, which may be a letter, Σ.)
+                if (kind == QAccessible::Description || !qobject_cast<QComboBox*>(widget))
+                    QVERIFY2(after->text(kind) != before->text(kind), qPrintable(english->objectName()));
             }
-            if (auto* button = qobject_cast<TButton*>(widget))
+            if (auto* button = qobject_cast<QPushButton*>(widget))
                 QVERIFY2(greek(button->text()), qPrintable(button->text()));
+            if (auto* label = qobject_cast<QLabel*>(widget)) QVERIFY2(greek(label->text()), qPrintable(label->text()));
+            if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+                for (int i = 0; i < combo->count(); ++i)
+                    QVERIFY2(greek(combo->itemText(i)), qPrintable(combo->itemText(i)));
+            }
+            if (auto* spin = qobject_cast<QSpinBox*>(widget)) {
+                QVERIFY2(greek(spin->specialValueText()), qPrintable(spin->specialValueText()));
+                QVERIFY2(greek(spin->suffix()), qPrintable(spin->suffix()));
+            }
+        };
+        for (QWidget* english : form_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (english->isWindow()) continue;  // the dialog below
+            auto* widget = translated.findChild<QWidget*>(english->objectName());
+            QVERIFY2(widget, qPrintable(english->objectName()));
+            checkControl(english, widget);
         }
+        // The dialog of the custom style.
+        TFormStyle greekOptions(&translated);
+        QVERIFY2(greek(greekOptions.windowTitle()), qPrintable(greekOptions.windowTitle()));
+        int dialogControls = 0;
+        for (QWidget* english : englishOptions.findChildren<QWidget*>()) {
+            if (english->objectName().isEmpty() || english->objectName().startsWith("qt_")) continue;
+            if (!qobject_cast<QLabel*>(english) && !qobject_cast<QComboBox*>(english) &&
+                !qobject_cast<QSpinBox*>(english) && !qobject_cast<QPushButton*>(english))
+                continue;
+            auto* widget = greekOptions.findChild<QWidget*>(english->objectName());
+            QVERIFY2(widget, qPrintable(english->objectName()));
+            checkControl(english, widget);
+            ++dialogControls;
+        }
+        QCOMPARE(dialogControls, 2 * int(velmora::StyleOptions().size()) + 2);  // the labels and controls, OK, Cancel
         const QStringList lines = HelpText().split('\r');
-        QCOMPARE(lines.size(), 5);
+        QCOMPARE(lines.size(), 6);
         for (const QString& line : lines) QVERIFY2(greek(line), qPrintable(line));
         QVERIFY(lines[3].contains("300"));
-        QVERIFY(lines[4].contains(VELMORA_VERSION));
+        QVERIFY(lines[5].contains(VELMORA_VERSION));
         // The context menu: Qt's texts, from the program's catalogue.
         std::unique_ptr<QMenu> menu(translated.MemoAccented->CreateContextMenu());
         int texts = 0;
@@ -1133,6 +1327,481 @@ private slots:
         QVERIFY2(greek(QString::fromStdString(out).section('\n', 1)), out.c_str());
         QCOMPARE(TApplication::CommandLine({"velmora", "--bogus"}, out, error).value_or(-1), 2);
         QVERIFY2(greek(QString::fromStdString(error)), error.c_str());
+    }
+
+    // Each style chosen in the box with the keyboard, then Convert clicked: the output is what
+    // the core makes of the input in that style, and the bare capitals are what Convert always
+    // gave. The texts are such that every style but the bare capitals changes them.
+    void convertWritesTheChosenStyle_data() {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("style");  // the core's name
+        QTest::addColumn<QString>("input");
+        const std::pair<const char*, QString> texts[] = {
+            {"prose", U(StyleText)},
+            {"accents written apart",
+             QString::fromUtf8("\u0395\u0313\u03BD \u03B1\u0313\u03C1\u03C7\u03B7\u0342\u0345 \u03B7\u0342\u03BD "
+                               "\u03BF\u0314 \u03BB\u03BF\u0301\u03B3\u03BF\u03C2 \u03B8\u03B5\u03BF\u0301\u03C2 "
+                               "\u03BD\u03B5\u03C1\u03B1\u0301\u03B9\u03B4\u03B1")},
+            {"printed letter forms", U("ϲοφία ϑεός ἐϐόηϲε, ϰαὶ ἄυλος.")},
+        };
+        for (const char* style : {"bare", "codex", "modern"}) {
+            for (const auto& [name, text] : texts)
+                QTest::addRow("%s, %s", style, name) << StyleCaptions.value(style) << QString(style) << text;
+        }
+    }
+    void convertWritesTheChosenStyle() {
+        QFETCH(QString, caption);
+        QFETCH(QString, style);
+        QFETCH(QString, input);
+        const velmora::Style wanted = *velmora::NamedStyle(style.toStdString());
+        Activate();
+        form_->MemoAccented->WriteText(input.toStdString());
+        const std::string text = form_->MemoAccented->ReadText();
+        ChooseStyle(form_.get(), caption);
+        QCOMPARE(form_->ComboStyle->currentText(), caption);
+        QTest::mouseClick(form_->ButtonConvert, Qt::LeftButton);
+        QCOMPARE(Text(form_->MemoUncial), ConvertedInArea(text, wanted));
+        const QString bare = QString::fromStdString(velmora::Converted(text));
+        if (style == "bare") {
+            QCOMPARE(Text(form_->MemoUncial), bare);  // byte for byte what Convert always gave
+        } else {
+            QVERIFY(Text(form_->MemoUncial) != bare);  // the style shows in the text
+        }
+        // Clean and Spaces stay what they are, on whatever Convert wrote.
+        const std::string converted = form_->MemoUncial->ReadText();
+        QTest::mouseClick(form_->Clean, Qt::LeftButton);
+        QTest::mouseClick(form_->Spaces, Qt::LeftButton);
+        QCOMPARE(form_->MemoUncial->ReadText(), velmora::SpacesCollapsed(velmora::Cleaned(converted)));
+    }
+
+    // Custom… opens the dialog of the options, showing the style in use (no custom options
+    // having been saved); each option set there with the keyboard, and OK pressed with Enter,
+    // makes the style that the core makes of the one in use with that option, which Convert
+    // then writes, the box shows (by name where it is a named style) and the settings keep in
+    // the core's words.
+    void theDialogSetsEachOption_data() {
+        QTest::addColumn<QString>("from");  // the style in use before Custom…
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("label");  // in the dialog
+        QTest::addColumn<QString>("item");   // what its control shows for the value
+        struct Row {
+            const char *option, *value, *label, *item;
+        };
+        // clang-format off
+        const Row rows[] = {
+            {"capitals", "bare", "&Capitals:", "Bare (ά → Α)"},
+            {"capitals", "modern", "&Capitals:", "Modern Greek (άυλες → ΑΫΛΕΣ)"},
+            {"sigma", "normal", "&Sigma:", "Σ"},
+            {"sigma", "lunate", "&Sigma:", "Lunate Ϲ"},
+            {"iota", "drop", "&Iota subscript:", "Dropped (ᾳ → Α)"},
+            {"iota", "adscript", "&Iota subscript:", "Beside its letter (ᾳ → ΑΙ)"},
+            {"diaeresis", "drop", "&Diaeresis:", "Dropped (ϊ → Ι)"},
+            {"diaeresis", "keep", "&Diaeresis:", "Kept (ϊ → Ϊ)"},
+            {"nomina-sacra", "none", "&Nomina sacra:", "None"},
+            {"nomina-sacra", "four", "&Nomina sacra:", "The four (ΘΣ ΚΣ ΙΣ ΧΣ)"},
+            {"nomina-sacra", "all", "&Nomina sacra:", "All fifteen"},
+            {"overline", "combining", "&Overline:", "Over each letter (Θ̅Σ̅)"},
+            {"overline", "none", "&Overline:", "None (ΘΣ)"},
+            {"words", "spaced", "&Word spaces:", "Kept"},
+            {"words", "continuous", "&Word spaces:", "Removed (scriptio continua)"},
+            {"non-letters", "keep", "&Punctuation and non-Greek:", "Kept"},
+            {"non-letters", "drop", "&Punctuation and non-Greek:", "Removed, as Clean does"},
+            {"width", "off", "&Line width:", "Off"},
+            {"width", "5", "&Line width:", "5 letters"},
+            {"width", "13", "&Line width:", "13 letters"},
+            {"width", "80", "&Line width:", "80 letters"},
+        };
+        // clang-format on
+        for (const char* from : {"codex", "bare", "modern"}) {
+            const velmora::Style style = *velmora::NamedStyle(from);
+            for (const Row& row : rows) {
+                // From the codex every value; from the others, those that change them (not the
+                // overline: neither contracts the sacred names it draws over).
+                if (std::string_view(from) != "codex" && (velmora::StyleOptionValue(style, row.option) == row.value ||
+                                                          std::string_view(row.option) == "overline"))
+                    continue;
+                QTest::addRow("from %s, %s=%s", from, row.option, row.value)
+                    << StyleCaptions.value(from) << row.option << row.value << U(row.label) << U(row.item);
+            }
+        }
+    }
+    void theDialogSetsEachOption() {
+        QFETCH(QString, from);
+        QFETCH(QString, option);
+        QFETCH(QString, value);
+        QFETCH(QString, label);
+        QFETCH(QString, item);
+        const velmora::Style before = *velmora::NamedStyle(StyleCaptions.key(from).toStdString());
+        const velmora::Style wanted = WithOption(before, option, value);
+        Activate();
+        form_->MemoAccented->WriteText(StyleText);
+        ChooseStyle(form_.get(), from);
+        bool shown = false;
+        WhenStyleDialogOpens([&](TFormStyle* dialog) {
+            QCOMPARE(dialog->Options(), before);
+            SetOptionByKeys(dialog, label, item);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            shown = !dialog->isVisible();
+        });
+        ChooseStyle(form_.get(), StyleCaptions.value("custom"));
+        QVERIFY2(shown, "Enter closes the dialog");
+        QCOMPARE(form_->ConvertStyle(), wanted);
+        QCOMPARE(form_->ComboStyle->currentText(), CaptionOf(wanted));
+        QTest::mouseClick(form_->ButtonConvert, Qt::LeftButton);
+        const QString converted = ConvertedInArea(StyleText, wanted);
+        QCOMPARE(Text(form_->MemoUncial), converted);
+        if (wanted != before) QVERIFY(converted != ConvertedInArea(StyleText, before));  // the option shows
+        // Saved in the core's words: the style's name, and the options as custom options.
+        const std::unique_ptr<QSettings> settings = ProgramSettings();
+        QCOMPARE(settings->value("style").toString(), QString::fromStdString(std::string(velmora::StyleName(wanted))));
+        for (const auto& [name, saved] : velmora::StyleOptionValues(wanted))
+            QCOMPARE(settings->value(QString::fromStdString("custom/" + name)).toString(),
+                     QString::fromStdString(saved));
+    }
+
+    // The dialog cancelled, with Escape, with its Cancel button pressed from the keyboard or by
+    // its close box, changes nothing: the style, the box and the settings are as they were.
+    void cancellingTheDialogChangesNothing_data() {
+        QTest::addColumn<QString>("how");
+        for (const char* how : {"Escape", "Cancel", "close box"}) QTest::newRow(how) << how;
+    }
+    void cancellingTheDialogChangesNothing() {
+        QFETCH(QString, how);
+        Activate();
+        ChooseStyle(form_.get(), StyleCaptions.value("modern"));
+        bool closed = false;
+        WhenStyleDialogOpens([&](TFormStyle* dialog) {
+            SetOptionByKeys(dialog, "&Sigma:", U("Lunate Ϲ"));
+            if (how == "Escape") {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            } else if (how == "Cancel") {
+                // Tab from the sigma to the Cancel button, the last control, then Space.
+                for (int presses = 0; QApplication::focusWidget() != dialog->ButtonCancel; ++presses) {
+                    QVERIFY(presses < 20);
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                }
+                QTest::keyClick(dialog->ButtonCancel, Qt::Key_Space);
+            } else {
+                dialog->close();
+            }
+            closed = !dialog->isVisible();
+        });
+        ChooseStyle(form_.get(), StyleCaptions.value("custom"));
+        QVERIFY(closed);
+        QCOMPARE(form_->ConvertStyle(), velmora::Style::Modern());
+        QCOMPARE(form_->ComboStyle->currentText(), StyleCaptions.value("modern"));
+        const std::unique_ptr<QSettings> settings = ProgramSettings();
+        QCOMPARE(settings->value("style").toString(), QString("modern"));
+        QVERIFY(!settings->contains("custom/sigma"));
+    }
+
+    // Custom… again, after a named style: the dialog shows the last custom options, and
+    // cancelled leaves the named style.
+    void theDialogKeepsTheLastCustomOptions() {
+        Activate();
+        ChooseStyle(form_.get(), StyleCaptions.value("codex"));
+        WhenStyleDialogOpens([&](TFormStyle* dialog) {
+            SetOptionByKeys(dialog, "&Line width:", "20 letters");
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        });
+        ChooseStyle(form_.get(), StyleCaptions.value("custom"));
+        const velmora::Style custom = WithOption(velmora::Style::Codex(), "width", "20");
+        QCOMPARE(form_->ConvertStyle(), custom);
+        ChooseStyle(form_.get(), StyleCaptions.value("bare"));
+        QCOMPARE(form_->ConvertStyle(), velmora::Style::Bare());
+        std::optional<velmora::Style> shown;
+        WhenStyleDialogOpens([&](TFormStyle* dialog) {
+            shown = dialog->Options();
+            QCOMPARE(dialog->SpinWidth->text(), QString("20 letters"));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        });
+        ChooseStyle(form_.get(), StyleCaptions.value("custom"));
+        QCOMPARE(shown, std::optional(custom));
+        QCOMPARE(form_->ConvertStyle(), velmora::Style::Bare());
+        QCOMPARE(form_->ComboStyle->currentText(), StyleCaptions.value("bare"));
+        // A new window still offers them.
+        TForm1 next;
+        next.FormCreate();
+        next.show();
+        next.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&next));
+        QCOMPARE(next.ConvertStyle(), velmora::Style::Bare());
+        WhenStyleDialogOpens([&](TFormStyle* dialog) {
+            shown = dialog->Options();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        });
+        ChooseStyle(&next, StyleCaptions.value("custom"));
+        QCOMPARE(shown, std::optional(custom));
+    }
+
+    // The settings as another version, a hand or this one left them, read by a new window: the
+    // style it shows and converts with, as the core reads the same words; whatever it does not
+    // know means the bare capitals.
+    void savedSettingsAreRead_data() {
+        QTest::addColumn<QStringList>("saved");    // key=value
+        QTest::addColumn<QString>("named");        // the style the expected one starts from
+        QTest::addColumn<QStringList>("options");  // the options set on it, name=value
+        const QStringList none;
+        QTest::newRow("nothing saved") << none << "bare" << none;
+        QTest::newRow("bare") << QStringList{"style=bare"} << "bare" << none;
+        QTest::newRow("codex") << QStringList{"style=codex"} << "codex" << none;
+        QTest::newRow("modern") << QStringList{"style=modern"} << "modern" << none;
+        QTest::newRow("custom") << QStringList{"style=custom", "custom/sigma=lunate", "custom/width=20",
+                                               "custom/words=continuous"}
+                                << "bare" << QStringList{"sigma=lunate", "width=20", "words=continuous"};
+        const QStringList every = {"capitals=modern",  "sigma=lunate",     "iota=adscript",
+                                   "diaeresis=keep",   "nomina-sacra=all", "overline=none",
+                                   "words=continuous", "non-letters=drop", "width=80"};
+        QStringList saved = {"style=custom"};
+        for (const QString& option : every) saved << "custom/" + option;
+        QTest::newRow("custom, every option") << saved << "bare" << every;
+        saved = QStringList{"style=custom"};
+        for (const auto& [name, value] : velmora::StyleOptionValues(velmora::Style::Codex()))
+            saved << QString::fromStdString("custom/" + name + "=" + value);
+        QTest::newRow("custom, as the codex") << saved << "codex" << none;
+        QTest::newRow("codex, custom options kept")
+            << QStringList{"style=codex", "custom/sigma=lunate"} << "codex" << none;
+        QTest::newRow("custom, an option of a later version")
+            << QStringList{"style=custom", "custom/sigma=lunate", "custom/ink=red"} << "bare"
+            << QStringList{"sigma=lunate"};
+        // Not known: the bare capitals.
+        QTest::newRow("an unknown style") << QStringList{"style=gothic"} << "bare" << none;
+        QTest::newRow("a name in capitals") << QStringList{"style=Codex"} << "bare" << none;
+        QTest::newRow("an empty name") << QStringList{"style="} << "bare" << none;
+        QTest::newRow("custom without options") << QStringList{"style=custom"} << "bare" << none;
+        QTest::newRow("custom, an unknown value")
+            << QStringList{"style=custom", "custom/sigma=curly", "custom/width=20"} << "bare" << none;
+        QTest::newRow("custom, too narrow")
+            << QStringList{"style=custom", "custom/sigma=lunate", "custom/width=4"} << "bare" << none;
+        QTest::newRow("custom, too wide")
+            << QStringList{"style=custom", "custom/sigma=lunate", "custom/width=81"} << "bare" << none;
+        QTest::newRow("custom, not a number")
+            << QStringList{"style=custom", "custom/sigma=lunate", "custom/width=13x"} << "bare" << none;
+        QTest::newRow("codex, an unknown custom value")
+            << QStringList{"style=codex", "custom/sigma=curly"} << "codex" << none;
+    }
+    void savedSettingsAreRead() {
+        QFETCH(QStringList, saved);
+        QFETCH(QString, named);
+        QFETCH(QStringList, options);
+        velmora::Style wanted = *velmora::NamedStyle(named.toStdString());
+        for (const QString& option : options)
+            wanted = WithOption(wanted, option.section('=', 0, 0), option.section('=', 1));
+        {
+            const std::unique_ptr<QSettings> settings = ProgramSettings();
+            for (const QString& pair : saved) settings->setValue(pair.section('=', 0, 0), pair.section('=', 1));
+        }
+        TForm1 form;
+        form.FormCreate();
+        QCOMPARE(form.ConvertStyle(), wanted);
+        QCOMPARE(form.ComboStyle->currentText(), CaptionOf(wanted));
+        form.MemoAccented->WriteText(StyleText);
+        form.ButtonConvertClick();
+        QCOMPARE(Text(form.MemoUncial), ConvertedInArea(StyleText, wanted));
+    }
+
+    // A style chosen in one window is the style of the next, saved in the core's words.
+    void theChosenStyleOutlivesTheWindow_data() {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<int>("width");  // set in the dialog after the caption's style, 0: not
+        for (const char* style : {"bare", "codex", "modern"}) QTest::newRow(style) << StyleCaptions.value(style) << 0;
+        QTest::newRow("custom, the codex 20 letters wide") << StyleCaptions.value("codex") << 20;
+        QTest::newRow("custom, modern in lines of 7") << StyleCaptions.value("modern") << 7;
+    }
+    void theChosenStyleOutlivesTheWindow() {
+        QFETCH(QString, caption);
+        QFETCH(int, width);
+        velmora::Style wanted = *velmora::NamedStyle(StyleCaptions.key(caption).toStdString());
+        Activate();
+        if (caption == StyleCaptions.value("bare")) ChooseStyle(form_.get(), StyleCaptions.value("codex"));  // a change
+        ChooseStyle(form_.get(), caption);
+        if (width) {
+            wanted = WithOption(wanted, "width", QString::number(width));
+            WhenStyleDialogOpens([&](TFormStyle* dialog) {
+                SetOptionByKeys(dialog, "&Line width:", QString("%1 letters").arg(width));
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            });
+            ChooseStyle(form_.get(), StyleCaptions.value("custom"));
+        }
+        QCOMPARE(form_->ConvertStyle(), wanted);
+        form_.reset();
+        {
+            const std::unique_ptr<QSettings> settings = ProgramSettings();
+            QCOMPARE(settings->value("style").toString(), StyleCaptions.key(CaptionOf(wanted)));
+            if (width) {
+                for (const auto& [name, value] : velmora::StyleOptionValues(wanted))
+                    QCOMPARE(settings->value(QString::fromStdString("custom/" + name)).toString(),
+                             QString::fromStdString(value));
+            }
+        }
+        TForm1 next;
+        next.FormCreate();
+        QCOMPARE(next.ConvertStyle(), wanted);
+        QCOMPARE(next.ComboStyle->currentText(), CaptionOf(wanted));
+    }
+
+    // The style box from the keyboard: Alt+S from anywhere in the window, the arrows to choose,
+    // Tab on to the output and Shift+Tab back through it to Convert, which Enter presses.
+    void theStyleBoxByKeyboard_data() {
+        QTest::addColumn<QString>("from");
+        for (const char* name : {"MemoAccented", "MemoUncial", "ButtonPaste", "Help"}) QTest::newRow(name) << name;
+    }
+    void theStyleBoxByKeyboard() {
+        QFETCH(QString, from);
+        Activate();
+        form_->MemoAccented->WriteText(StyleText);
+        auto* start = form_->findChild<QWidget*>(from);
+        QVERIFY(start);
+        start->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), start);
+        QTest::keyClick(start, Qt::Key_S, Qt::AltModifier);
+        QCOMPARE(QApplication::focusWidget(), form_->ComboStyle);
+        QCOMPARE(form_->MemoAccented->ReadText(), velmora::AsAreaText(StyleText));  // nothing typed
+        QTest::keyClick(form_->ComboStyle, Qt::Key_Down);
+        QCOMPARE(form_->ConvertStyle(), velmora::Style::Codex());
+        QTest::keyClick(form_->ComboStyle, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), form_->MemoUncial);
+        QTest::keyClick(form_->MemoUncial, Qt::Key_Tab, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), form_->ComboStyle);
+        QTest::keyClick(form_->ComboStyle, Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), form_->ButtonConvert);
+        QTest::keyClick(form_->ButtonConvert, Qt::Key_Return);
+        QCOMPARE(Text(form_->MemoUncial), ConvertedInArea(StyleText, velmora::Style::Codex()));
+    }
+
+    // The dialog from the keyboard: Tab walks every option, then OK and Cancel, and round again;
+    // each label's mnemonic, all of them different, goes to the control of its option, in
+    // English and in Greek; Enter on OK, wherever the focus is, takes the options.
+    void theDialogByKeyboard_data() {
+        QTest::addColumn<bool>("greek");
+        QTest::newRow("English") << false;
+        QTest::newRow("Greek") << true;
+    }
+    void theDialogByKeyboard() {
+        QFETCH(bool, greek);
+        QTranslator catalogue;
+        if (greek) {
+            QVERIFY(catalogue.load(QLocale(QLocale::Greek), "velmora", "_", ":/i18n"));
+            QVERIFY(QCoreApplication::installTranslator(&catalogue));
+        }
+        const auto uninstall = qScopeGuard([&] { QCoreApplication::removeTranslator(&catalogue); });
+        TForm1 form;
+        form.FormCreate();
+        form.ScaleTo(120);
+        form.show();
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        form.ComboStyle->setFocus();
+        QStringList walked;
+        WhenStyleDialogOpens([&](TFormStyle* dialog) {
+            QList<QWidget*> controls;
+            for (const velmora::StyleOption& option : velmora::StyleOptions()) {
+                QWidget* control = dialog->OptionControl(option.name);
+                QVERIFY2(control, option.name.data());
+                controls << control;
+            }
+            controls << dialog->ButtonOK << dialog->ButtonCancel;
+            QCOMPARE(QApplication::focusWidget(), controls[0]);
+            for (int i = 1; i <= controls.size(); ++i) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                QCOMPARE(QApplication::focusWidget(), controls[i % controls.size()]);
+            }
+            QSet<int> keys;
+            for (QLabel* label : dialog->findChildren<QLabel*>()) {
+                const QKeySequence mnemonic = QKeySequence::mnemonic(label->text());
+                QVERIFY2(!mnemonic.isEmpty() && label->buddy(), qPrintable(label->text()));
+                QVERIFY2(!keys.contains(mnemonic[0].toCombined()), qPrintable(label->text()));
+                keys << mnemonic[0].toCombined();
+                PressMnemonic(dialog, label->text());
+                QCOMPARE(QApplication::focusWidget(), label->buddy());
+                walked << label->text();
+            }
+            QCOMPARE(keys.size(), int(velmora::StyleOptions().size()));
+            // The nomina sacra to all fifteen, then Enter in the width.
+            QTest::keyClick(dialog->ComboNominaSacra, Qt::Key_End);
+            dialog->SpinWidth->setFocus();
+            QTest::keyClick(dialog->SpinWidth, Qt::Key_Return);
+        });
+        QTest::keyClick(form.ComboStyle, Qt::Key_End);
+        QCOMPARE(walked.size(), int(velmora::StyleOptions().size()));
+        QCOMPARE(form.ConvertStyle(), WithOption(velmora::Style::Bare(), "nomina-sacra", "all"));
+    }
+
+    // The style box and its label, and the options of the dialog, at every density the window
+    // is made for and where large text made it smaller to fit, in English and in Greek: the box
+    // and its label in the window, clear of every other control, with room for their longest
+    // text; the dialog no larger than the window, so that it fits wherever the window does,
+    // with room for every text of its own.
+    void theStyleControlsFitAtEveryDensity_data() {
+        QTest::addColumn<double>("ppi");
+        QTest::addColumn<bool>("greek");
+        const QMargins frame(1, 25, 1, 1);
+        const std::pair<const char*, double> densities[] = {
+            {"96", 96},
+            {"120", 120},
+            {"144", 144},
+            {"192", 192},
+            {"144 fitted to 1366x768", FitDensity(144, 120, QSize(669, 711), frame, QSize(1366, 740))},
+            {"192 fitted to 1366x768", FitDensity(192, 120, QSize(669, 711), frame, QSize(1366, 740))},
+            {"96 fitted to 1024x600", FitDensity(96, 120, QSize(669, 711), frame, QSize(1024, 576))},
+        };
+        for (const auto& [name, ppi] : densities) {
+            QTest::addRow("%s, English", name) << ppi << false;
+            QTest::addRow("%s, Greek", name) << ppi << true;
+        }
+    }
+    void theStyleControlsFitAtEveryDensity() {
+        QFETCH(double, ppi);
+        QFETCH(bool, greek);
+        QTranslator catalogue;
+        if (greek) {
+            QVERIFY(catalogue.load(QLocale(QLocale::Greek), "velmora", "_", ":/i18n"));
+            QVERIFY(QCoreApplication::installTranslator(&catalogue));
+        }
+        const auto uninstall = qScopeGuard([&] { QCoreApplication::removeTranslator(&catalogue); });
+        TForm1 form;
+        form.FormCreate();
+        form.ScaleTo(ppi);
+        const auto size = [](const QWidget* widget) {
+            return QString("%1x%2").arg(widget->width()).arg(widget->height());
+        };
+        const QRect client = form.rect();
+        const QList<QWidget*> controls = form.findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+        for (QWidget* control : {static_cast<QWidget*>(form.LabelStyle), static_cast<QWidget*>(form.ComboStyle)}) {
+            QVERIFY2(client.contains(control->geometry()), qPrintable(control->objectName()));
+            for (QWidget* other : controls) {
+                QVERIFY2(other == control || !other->geometry().intersects(control->geometry()),
+                         qPrintable(control->objectName() + " and " + other->objectName()));
+            }
+            const QSize wanted = control->sizeHint();
+            QVERIFY2(wanted.width() <= control->width() && wanted.height() <= control->height() + 1,
+                     qPrintable(QString("%1: %2x%3 wanted, %4 given")
+                                    .arg(control->objectName())
+                                    .arg(wanted.width())
+                                    .arg(wanted.height())
+                                    .arg(size(control))));
+        }
+        if (greek) QCOMPARE(form.ComboStyle->itemText(0), QString("Σκέτα κεφαλαία"));
+
+        TFormStyle dialog(&form);
+        dialog.adjustSize();
+        dialog.layout()->activate();
+        QCOMPARE(dialog.font().pixelSize(), form.font().pixelSize());
+        QVERIFY2(dialog.width() <= form.width() && dialog.height() <= form.height(),
+                 qPrintable(QString("the dialog %1, the window %2").arg(size(&dialog), size(&form))));
+        for (QWidget* control : dialog.findChildren<QWidget*>()) {
+            if (!qobject_cast<QLabel*>(control) && !qobject_cast<QComboBox*>(control) &&
+                !qobject_cast<QSpinBox*>(control) && !qobject_cast<QPushButton*>(control))
+                continue;
+            const QSize wanted = control->minimumSizeHint();
+            QVERIFY2(wanted.width() <= control->width() && wanted.height() <= control->height(),
+                     qPrintable(QString("%1: %2x%3 wanted, %4 given")
+                                    .arg(control->objectName())
+                                    .arg(wanted.width())
+                                    .arg(wanted.height())
+                                    .arg(size(control))));
+        }
     }
 
     // Where the window at its density does not fit the screen beside its panels, frame
@@ -1219,6 +1888,24 @@ private slots:
 };
 
 int main(int argc, char** argv) {
+    // The tests start with no saved settings and leave the user's alone. On Linux they keep them
+    // in a folder of their own; on Windows settings are in the registry, where the program's key
+    // must be absent (tests/wine_end_to_end.sh removes it from the Wine prefix): each test then
+    // starts by emptying it, and the last leaves it empty.
+#if !defined(Q_OS_WIN)
+    QTemporaryDir settingsFolder;
+    if (!settingsFolder.isValid()) return 1;
+    for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat}) {
+        QSettings::setPath(format, QSettings::UserScope, settingsFolder.filePath("user"));
+        QSettings::setPath(format, QSettings::SystemScope, settingsFolder.filePath("system"));
+    }
+#endif
+    if (const QStringList saved = ProgramSettings()->allKeys(); !saved.isEmpty()) {
+        std::fprintf(stderr, "window_tests: Velmora's settings are not empty (%s); the tests need none\n",
+                     qPrintable(saved.join(", ")));
+        return 1;
+    }
+    const auto leaveNone = qScopeGuard([] { ProgramSettings()->clear(); });
     TApplication application;
     application.Scaled = true;
     application.Initialize();

@@ -7,9 +7,14 @@
 # (xdotool) where the buttons stand at that density, Help opens its box and the box is
 # closed, Copy is clicked, and the clipboard must hold what VELMORA_CLI (the Linux build)
 # makes of the passage; at 96 ppi, Paste from a clipboard whose holder does not answer must
-# say so and change neither area; Quit must end the program with exit code 0. Leaves in
-# OUTPUT_FOLDER a screenshot of each run with the text in the areas, and one with the Help
-# box, and the window tests' logs.
+# say so and change neither area; at 120 ppi, the Codex chosen with the keyboard (Alt+S to the
+# style box, Down) and Convert pressed from it (Shift+Tab, Enter) must give what VELMORA_CLI
+# --style=codex makes of the passage, and the registry must keep the style for the next start;
+# Quit must end the program with exit code 0. Leaves in OUTPUT_FOLDER a screenshot of each run
+# with the text in the areas, and one with the Help box, and the window tests' logs.
+#
+# The window keeps its settings in the registry (HKEY_CURRENT_USER\Software\Velmora): the
+# window tests and each start of the program begin without that key, and none is left behind.
 #
 # The Wine prefix is made once, quietly, in the cache folder (scripts/cache-folder); no Wine
 # process is left running at the end.
@@ -24,6 +29,8 @@ cache=$("$(dirname "$0")/../scripts/cache-folder")
 export WINEPREFIX=$cache/wine-window WINEARCH=win64 WINEDEBUG=-all
 # No .NET and no web engine: the prefix is made without asking to download them.
 export WINEDLLOVERRIDES="mscoree,mshtml="
+# Where the window keeps its settings.
+settings_key='HKCU\Software\Velmora'
 
 # Decomposed letters (a letter and its combining marks), the printed letter forms (curled
 # beta, theta and phi, lunate sigma and epsilon) and the final sigma among the precomposed
@@ -35,6 +42,8 @@ passage+=$'\u03d0\u03b9\u03d1\u03bb\u03af\u03bf\u03bd \u03d5\u03c9\u03c4\u03cc\u
 # gives it to X programs with LF ones, as velmora-cli writes them.
 expected=$(printf '%s' "$passage" | "$cli" --convert --clean --spaces; echo .)
 expected=${expected%.}
+codex=$(printf '%s' "$passage" | "$cli" --style=codex; echo .)
+codex=${codex%.}
 
 failures=0
 fail() { echo "FAIL (${ppi} ppi): $*"; failures=$((failures + 1)); }
@@ -44,6 +53,7 @@ cleanup() {
   local status=$?
   [ "$status" = 0 ] || echo "wine_end_to_end.sh: stopped with exit code $status" >&2
   [ -n "$holder" ] && { kill -CONT "$holder"; kill "$holder"; } 2>/dev/null
+  [ -f "$WINEPREFIX/system.reg" ] && { wine reg delete "$settings_key" /f > /dev/null 2>&1 || true; }
   wineserver -k 2>/dev/null || true
   [ -n "$server" ] && kill "$server" 2>/dev/null
   wait 2>/dev/null || true
@@ -97,6 +107,23 @@ fi
 # press and the controls' places
 source "$(dirname "${BASH_SOURCE[0]}")/clicks.sh"
 
+# The passage on the clipboard: xclip serves it once it owns the selection, and Wine takes
+# note of the new owner a moment later.
+offer_passage() {
+  printf '%s' "$passage" | xclip -selection clipboard
+  for _ in $(seq 50); do
+    [ "$(xclip -o -selection clipboard 2>/dev/null; echo .)" = "$passage." ] && break
+    sleep 0.1
+  done
+  sleep 0.5
+}
+
+# No saved settings: the program's key goes from the registry (a key that is not there is fine).
+forget_settings() {
+  wine reg delete "$settings_key" /f > /dev/null 2>&1 || true
+  if wine reg query "$settings_key" > /dev/null 2>&1; then fail "the registry still holds $settings_key"; fi
+}
+
 # box TRIES: a box the program opens in front of its window (titled with the program's name),
 # looked for TRIES times, 0.2 s apart; nothing when none comes.
 box() {
@@ -149,6 +176,7 @@ for ppi in 96 120; do
   # A window manager while they run: without one, Wine takes two seconds to make a window
   # active, and many tests wait for that.
   openbox > /dev/null 2>&1 & manager=$!
+  forget_settings
   code=0
   WINEDEBUG=-all,+debugstr wine "$window_tests" > /dev/null 2> "$out/window_tests-${ppi}ppi.raw" || code=$?
   kill "$manager" 2> /dev/null || true
@@ -163,6 +191,7 @@ for ppi in 96 120; do
   grep '^Totals' "$out/window_tests-${ppi}ppi.txt" | sed "s/^/${ppi} ppi: window tests: /" || true
 
   # The real program.
+  forget_settings
   wine "$exe" > /dev/null 2>&1 & program=$!
   window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Velmora$' | head -1) || true
   if [ -z "$window" ]; then
@@ -178,14 +207,7 @@ for ppi in 96 120; do
     [ "$width $height" = "$want_size" ] || fail "client area ${width}x${height}, not ${want_size/ /x}"
     echo "${ppi} ppi: client area ${width}x${height} at $left,$top"
 
-    # The passage on the clipboard: xclip serves it once it owns the selection, and Wine
-    # takes note of the new owner a moment later.
-    printf '%s' "$passage" | xclip -selection clipboard
-    for _ in $(seq 50); do
-      [ "$(xclip -o -selection clipboard 2>/dev/null; echo .)" = "$passage." ] && break
-      sleep 0.1
-    done
-    sleep 0.5
+    offer_passage
     press Paste
     press Convert
     press Clean
@@ -228,9 +250,45 @@ for ppi in 96 120; do
       expect_clipboard "after a clipboard that did not answer, the input"
     fi
 
+    if [ "$ppi" = 120 ]; then
+      # The Codex from the keyboard, on the passage that the input still holds: Alt+S to the
+      # style box, Down; Shift+Tab to Convert, Enter.
+      xdotool key --clearmodifiers alt+s; sleep 0.3
+      xdotool key Down; sleep 0.3
+      xdotool key --clearmodifiers shift+Tab; sleep 0.3
+      xdotool key Return; sleep 0.5
+      import -window root "$out/velmora-exe-codex.png"
+      press Copy
+      got=$(xclip -o -selection clipboard; echo .)
+      got=${got%.}
+      [ "$got" = "$codex" ] || fail "the Codex from the keyboard: the clipboard holds $(printf '%q' "$got"), not $(printf '%q' "$codex")"
+    fi
+
     press Quit
   fi
   expect_quit 10
+
+  if [ "$ppi" = 120 ]; then
+    # Kept in the registry in the core's words, and read at the next start: the Codex again.
+    saved=$(wine reg query 'HKCU\Software\Velmora\Velmora' /v style 2> /dev/null | tr -d '\r') || true
+    grep -q 'style.*REG_SZ.*codex' <<< "$saved" || fail "the registry does not hold style=codex: $saved"
+    wine "$exe" > /dev/null 2>&1 & program=$!
+    window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Velmora$' | head -1) || true
+    if [ -z "$window" ]; then
+      fail "no window at the second start"
+    else
+      offer_passage
+      press Paste
+      press Convert
+      press Copy
+      got=$(xclip -o -selection clipboard; echo .)
+      got=${got%.}
+      [ "$got" = "$codex" ] || fail "the Codex at the second start: the clipboard holds $(printf '%q' "$got")"
+      press Quit
+    fi
+    expect_quit 10
+    forget_settings
+  fi
 
   stop_x
   echo "${ppi} ppi: done"

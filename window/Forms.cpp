@@ -14,6 +14,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QSettings>
 #include <QTimer>
 #include <QTranslator>
 #include <QWindow>
@@ -296,6 +297,11 @@ QStringList GreekFaces() {
 }
 
 }  // namespace
+
+std::unique_ptr<QSettings> ProgramSettings() {
+    return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Velmora"),
+                                       QStringLiteral("Velmora"));
+}
 
 bool HasEveryLetter(const QString& family) {
     QFont font(family);

@@ -16,6 +16,7 @@
 #include <vector>
 
 class QApplication;
+class QSettings;
 
 // Scaling of a layout designed for one pixel density to another.
 namespace scaling {
@@ -149,6 +150,11 @@ private:
 };
 
 extern TApplication* Application;
+
+// The program's settings, where the platform keeps a user's: the registry on Windows
+// (HKEY_CURRENT_USER\Software\Velmora\Velmora), $XDG_CONFIG_HOME/Velmora/Velmora.conf
+// (~/.config) on Linux.
+std::unique_ptr<QSettings> ProgramSettings();
 
 // Whether the face `family` itself, without help from others, shows every letter of the
 // table and its capital.

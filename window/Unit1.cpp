@@ -1,15 +1,31 @@
 #include "window/Unit1.h"
 
+#include <QComboBox>
+#include <QSettings>
 #include <QShortcut>
 
 #include <algorithm>
+#include <iterator>
 
 #include "conversion/letters.h"
 #include "conversion/text_operations.h"
 #include "ui_Unit1.h"
 #include "window/QtText.h"
+#include "window/StyleSettings.h"
+#include "window/UnitStyle.h"
 
 TForm1* Form1 = nullptr;
+
+namespace {
+
+// The item of the combo box that shows `style`: the named styles in their order, then Custom….
+int StyleIndex(const velmora::Style& style) {
+    const std::string_view name = velmora::StyleName(style);
+    const auto named = std::find(std::begin(velmora::StyleNames), std::end(velmora::StyleNames), name);
+    return static_cast<int>(std::distance(std::begin(velmora::StyleNames), named));
+}
+
+}  // namespace
 
 QString HelpText() {
     return QStringList{
@@ -17,6 +33,8 @@ QString HelpText() {
         TForm1::tr("Clean = remove punctuation and non-Greek text."),
         TForm1::tr("Spaces = replace multiple spaces with a single space."),
         TForm1::tr("Note: There are %1 upper and lower case Greek characters.").arg(velmora::LetterCount),
+        TForm1::tr("Style = how Convert writes the capitals: bare, as the codices wrote them, as modern Greek sets "
+                   "them, or with options of your own (Custom…)."),
         TForm1::tr("Velmora %1 is free to use, copy and share, without warranty. Contact: %2. Released %3.")
             .arg(QStringLiteral(VELMORA_VERSION), QStringLiteral("velmora@example.org"),
                  QStringLiteral(VELMORA_RELEASE_DATE)),
@@ -36,6 +54,8 @@ TForm1::TForm1(QWidget* parent) : TForm(parent), description_(std::make_unique<U
     ButtonClear = description_->ButtonClear;
     MemoUncial = description_->MemoUncial;
     MemoAccented = description_->MemoAccented;
+    LabelStyle = description_->LabelStyle;
+    ComboStyle = description_->ComboStyle;
     lastChanged_ = {MemoAccented, MemoUncial};
     Loaded();
     // A text area that has the focus takes these keys itself.
@@ -62,6 +82,10 @@ void TForm1::FormCreate() {
     // Removing the placeholders is no edit of the user's to undo.
     MemoAccented->ClearUndo();
     MemoUncial->ClearUndo();
+    const SavedStyle saved = ReadStyle(*ProgramSettings());
+    style_ = saved.style;
+    custom_ = saved.custom;
+    ComboStyle->setCurrentIndex(StyleIndex(style_));
     PlaceAt(QPoint(400, 200));
 }
 
@@ -101,7 +125,7 @@ void TForm1::ButtonClearClick() {
 
 void TForm1::ButtonConvertClick() {
     BusyCursor busy(Large(MemoAccented) || Large(MemoUncial));
-    velmora::ConvertText(*MemoAccented, *MemoUncial);
+    velmora::ConvertText(*MemoAccented, *MemoUncial, style_);
     lastChanged_ = {MemoUncial};
     ReleaseFreeMemory();
 }
@@ -123,6 +147,25 @@ void TForm1::SpacesClick() {
     velmora::CollapseSpaces(*MemoUncial);
     lastChanged_ = {MemoUncial};
     ReleaseFreeMemory();
+}
+
+void TForm1::ComboStyleChange(int index) {
+    if (index >= 0 && index < static_cast<int>(std::size(velmora::StyleNames))) {
+        style_ = *velmora::NamedStyle(velmora::StyleNames[index]);
+    } else {
+        TFormStyle options(this);
+        options.SetOptions(custom_.value_or(style_));
+        if (options.exec() == QDialog::Accepted) {
+            style_ = options.Options();
+            custom_ = style_;
+        }
+    }
+    StyleChosen();
+}
+
+void TForm1::StyleChosen() {
+    ComboStyle->setCurrentIndex(StyleIndex(style_));
+    WriteStyle(*ProgramSettings(), SavedStyle{style_, custom_});
 }
 
 void TForm1::UndoLastChange() {

@@ -1,7 +1,11 @@
-// The main window: the accented text above, the uncial text below, eight buttons.
+// The main window: the accented text above, the uncial text below, eight buttons and the
+// choice of Convert's style.
 #pragma once
 
+#include <optional>
 #include <vector>
+
+#include "conversion/style.h"
 
 #include "window/Clipboard.h"
 #include "window/Controls.h"
@@ -11,7 +15,10 @@ namespace Ui {
 class TForm1;
 }
 
-// The text of the help message, in the user's language: five lines, each ended but the last
+class QComboBox;
+class QLabel;
+
+// The text of the help message, in the user's language: six lines, each ended but the last
 // by a CR.
 QString HelpText();
 
@@ -31,6 +38,11 @@ public:
     TButton* ButtonClear;
     TMemo* MemoUncial;
     TMemo* MemoAccented;
+    QLabel* LabelStyle;
+    QComboBox* ComboStyle;
+
+    // The style that Convert writes.
+    const velmora::Style& ConvertStyle() const { return style_; }
 
 public slots:
     void ButtonClearClick();
@@ -39,6 +51,8 @@ public slots:
     void ButtonPasteClick();
     void ButtonQuitClick();
     void CleanClick();
+    // A style chosen: a named one, or Custom…, which opens the dialog of the options.
+    void ComboStyleChange(int index);
     void FormCreate();
     void HelpClick();
     void SpacesClick();
@@ -49,8 +63,13 @@ public slots:
     void RedoLastChange();
 
 private:
+    // The combo box shows the style in use, and the settings keep it.
+    void StyleChosen();
+
     std::unique_ptr<Ui::TForm1> description_;
     std::vector<TMemo*> lastChanged_;
+    velmora::Style style_;
+    std::optional<velmora::Style> custom_;  // the last custom options
 };
 
 extern TForm1* Form1;

@@ -202,5 +202,204 @@ Both text areas are as they were.</source>
         <translation>Δεν ήταν δυνατή η ανάγνωση του προχείρου: το πρόγραμμα που το κατέχει δεν απάντησε.
 Τα δύο πεδία κειμένου έμειναν ως είχαν.</translation>
     </message>
+    <message>
+        <source>&amp;Style:</source>
+        <translation>&amp;Στυλ:</translation>
+    </message>
+    <message>
+        <source>Style</source>
+        <translation>Στυλ</translation>
+    </message>
+    <message>
+        <source>How Convert writes the capitals: bare, as the codices wrote them, as modern Greek sets them, or with options of your own (Custom…).</source>
+        <translation>Πώς γράφει η Μετατροπή τα κεφαλαία: σκέτα, όπως τα έγραφαν οι κώδικες, όπως τα στοιχειοθετεί η νέα ελληνική ή με δικές σας επιλογές (Προσαρμογή…).</translation>
+    </message>
+    <message>
+        <source>Bare capitals</source>
+        <translation>Σκέτα κεφαλαία</translation>
+    </message>
+    <message>
+        <source>Codex</source>
+        <translation>Κώδικας</translation>
+    </message>
+    <message>
+        <source>Modern Greek capitals</source>
+        <translation>Νεοελληνικά κεφαλαία</translation>
+    </message>
+    <message>
+        <source>Custom…</source>
+        <translation>Προσαρμογή…</translation>
+    </message>
+    <message>
+        <source>Style = how Convert writes the capitals: bare, as the codices wrote them, as modern Greek sets them, or with options of your own (Custom…).</source>
+        <translation>Στυλ = πώς γράφει η Μετατροπή τα κεφαλαία: σκέτα, όπως τα έγραφαν οι κώδικες, όπως τα στοιχειοθετεί η νέα ελληνική ή με δικές σας επιλογές (Προσαρμογή…).</translation>
+    </message>
+</context>
+<context>
+    <name>TFormStyle</name>
+    <message>
+        <source>Custom style</source>
+        <translation>Προσαρμοσμένο στυλ</translation>
+    </message>
+    <message>
+        <source>&amp;Capitals:</source>
+        <translation>&amp;Κεφαλαία:</translation>
+    </message>
+    <message>
+        <source>Which capital each letter becomes: the bare capital, or the capital of modern Greek typesetting, with the diaeresis that the accent implied and the disjunctive Ή.</source>
+        <translation>Ποιο κεφαλαίο γίνεται κάθε γράμμα: το σκέτο κεφαλαίο ή το κεφαλαίο της νεοελληνικής τυπογραφίας, με τα διαλυτικά που υπονοούσε ο τόνος και το διαζευκτικό Ή.</translation>
+    </message>
+    <message>
+        <source>Bare (ά → Α)</source>
+        <translation>Σκέτα (ά → Α)</translation>
+    </message>
+    <message>
+        <source>Modern Greek (άυλες → ΑΫΛΕΣ)</source>
+        <translation>Νεοελληνικά (άυλες → ΑΫΛΕΣ)</translation>
+    </message>
+    <message>
+        <source>&amp;Sigma:</source>
+        <translation>&amp;Σίγμα:</translation>
+    </message>
+    <message>
+        <source>How sigma is written: Σ, or the lunate Ϲ of the codices.</source>
+        <translation>Πώς γράφεται το σίγμα: Σ ή το μηνοειδές Ϲ των κωδίκων.</translation>
+    </message>
+    <message>
+        <source>Σ</source>
+        <translation>Σ</translation>
+    </message>
+    <message>
+        <source>Lunate Ϲ</source>
+        <translation>Μηνοειδές Ϲ</translation>
+    </message>
+    <message>
+        <source>&amp;Iota subscript:</source>
+        <translation>&amp;Υπογεγραμμένη:</translation>
+    </message>
+    <message>
+        <source>The iota written under a letter: dropped, or written beside it as Ι.</source>
+        <translation>Η υπογεγραμμένη: παραλείπεται ή γράφεται δίπλα στο γράμμα της ως Ι.</translation>
+    </message>
+    <message>
+        <source>Dropped (ᾳ → Α)</source>
+        <translation>Παραλείπεται (ᾳ → Α)</translation>
+    </message>
+    <message>
+        <source>Beside its letter (ᾳ → ΑΙ)</source>
+        <translation>Προσγεγραμμένη (ᾳ → ΑΙ)</translation>
+    </message>
+    <message>
+        <source>&amp;Diaeresis:</source>
+        <translation>&amp;Διαλυτικά:</translation>
+    </message>
+    <message>
+        <source>The diaeresis on ι and υ: dropped, or kept.</source>
+        <translation>Τα διαλυτικά στο ι και στο υ: παραλείπονται ή διατηρούνται.</translation>
+    </message>
+    <message>
+        <source>Dropped (ϊ → Ι)</source>
+        <translation>Παραλείπονται (ϊ → Ι)</translation>
+    </message>
+    <message>
+        <source>Kept (ϊ → Ϊ)</source>
+        <translation>Διατηρούνται (ϊ → Ϊ)</translation>
+    </message>
+    <message>
+        <source>&amp;Nomina sacra:</source>
+        <translation>&amp;Ιερά ονόματα:</translation>
+    </message>
+    <message>
+        <source>Which sacred names are contracted, as the scribes wrote them: none, the four that nearly every manuscript contracts, or all fifteen of the usual lists.</source>
+        <translation>Ποια ιερά ονόματα γράφονται συντομογραφημένα, όπως τα έγραφαν οι γραφείς: κανένα, τα τέσσερα που συντομογραφεί σχεδόν κάθε χειρόγραφο ή και τα δεκαπέντε των συνήθων καταλόγων.</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>Κανένα</translation>
+    </message>
+    <message>
+        <source>The four (ΘΣ ΚΣ ΙΣ ΧΣ)</source>
+        <translation>Τα τέσσερα (ΘΣ ΚΣ ΙΣ ΧΣ)</translation>
+    </message>
+    <message>
+        <source>All fifteen</source>
+        <translation>Και τα δεκαπέντε</translation>
+    </message>
+    <message>
+        <source>&amp;Overline:</source>
+        <translation>&amp;Γραμμή από πάνω:</translation>
+    </message>
+    <message>
+        <source>The line over a contracted sacred name: over each of its letters, or none.</source>
+        <translation>Η γραμμή πάνω από ένα συντομογραφημένο ιερό όνομα: πάνω από κάθε γράμμα του ή καμία.</translation>
+    </message>
+    <message>
+        <source>Over each letter (Θ̅Σ̅)</source>
+        <translation>Πάνω από κάθε γράμμα (Θ̅Σ̅)</translation>
+    </message>
+    <message>
+        <source>None (ΘΣ)</source>
+        <translation>Καμία (ΘΣ)</translation>
+    </message>
+    <message>
+        <source>&amp;Word spaces:</source>
+        <translation>Κ&amp;ενά λέξεων:</translation>
+    </message>
+    <message>
+        <source>The spaces between words: kept, or removed, so that the words run on as in the codices.</source>
+        <translation>Τα κενά ανάμεσα στις λέξεις: διατηρούνται ή αφαιρούνται, ώστε οι λέξεις να γράφονται συνεχόμενα όπως στους κώδικες.</translation>
+    </message>
+    <message>
+        <source>Kept</source>
+        <translation>Διατηρούνται</translation>
+    </message>
+    <message>
+        <source>Removed (scriptio continua)</source>
+        <translation>Αφαιρούνται (συνεχής γραφή)</translation>
+    </message>
+    <message>
+        <source>&amp;Punctuation and non-Greek:</source>
+        <translation>Σ&amp;τίξη και μη ελληνικά:</translation>
+    </message>
+    <message>
+        <source>Punctuation, digits and everything else that is not a Greek letter: kept, or removed as Clean removes them.</source>
+        <translation>Η στίξη, τα ψηφία και ό,τι άλλο δεν είναι ελληνικό γράμμα: διατηρούνται ή αφαιρούνται όπως με το Καθάρισμα.</translation>
+    </message>
+    <message>
+        <source>Removed, as Clean does</source>
+        <translation>Αφαιρούνται, όπως με το Καθάρισμα</translation>
+    </message>
+    <message>
+        <source>&amp;Line width:</source>
+        <translation>&amp;Πλάτος γραμμής:</translation>
+    </message>
+    <message>
+        <source>Letters a line, the text broken anew into lines of that many letters as in the codices; Off keeps the lines as they are.</source>
+        <translation>Γράμματα ανά γραμμή: το κείμενο σπάει ξανά σε γραμμές με τόσα γράμματα, όπως στους κώδικες· το Ανενεργό αφήνει τις γραμμές ως έχουν.</translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation>Ανενεργό</translation>
+    </message>
+    <message>
+        <source> letters</source>
+        <translation> γράμματα</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>Εντάξει</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Άκυρο</translation>
+    </message>
+    <message>
+        <source>Convert with these options.</source>
+        <translation>Μετατροπή με αυτές τις επιλογές.</translation>
+    </message>
+    <message>
+        <source>Keep the style as it was.</source>
+        <translation>Το στυλ μένει ως ήταν.</translation>
+    </message>
 </context>
 </TS>
