@@ -477,10 +477,12 @@ def test_style_controls(p):
 
 
 def window_help_lines():
-    """The first four lines of the window's Help text, from its source, as the window shows them."""
+    """The lines of the window's Help text before its last (the version), from its source, as the
+    window shows them: each a tr() of one or more string literals."""
     source = window_source.read_text()
-    block = source[source.index('HelpText'):]
-    lines = [line.replace('\\r', '') for line in re.findall(r'"((?:[^"\\]|\\.)*)"', block)[:4]]
+    block = source[source.index('HelpText'):source.index('.join(')]
+    calls = re.findall(r'tr\(((?:\s*"(?:[^"\\]|\\.)*")+)\)', block)
+    lines = [''.join(re.findall(r'"((?:[^"\\]|\\.)*)"', call)) for call in calls][:-1]
     letters = re.search(r'LetterCount = (\d+);', (root / 'conversion' / 'letters.h').read_text()).group(1)
     return [line.replace('%1', letters) for line in lines]
 
@@ -506,8 +508,8 @@ def test_help(p):
     window_lines = window_help_lines()
     lines = help_lines(p)
     dialog = p.d.find_element(By.ID, 'help-box')
-    check(len(window_lines) == 4 and lines[:4] == window_lines, f'Help has the window\'s lines: {lines[:4]} {window_lines}')
-    check(len(lines) == 5 and 'web' in lines[4] and 'Released' in lines[4], f'Help ends with the page\'s line: {lines[-1:]}')
+    check(len(window_lines) == 5 and lines[:5] == window_lines, f'Help has the window\'s lines: {lines[:5]} {window_lines}')
+    check(len(lines) == 6 and 'web' in lines[5] and 'Released' in lines[5], f'Help ends with the page\'s line: {lines[-1:]}')
     screenshot(p, 1280, 800, 'web-help-1280x800.png')
     p.cdp('Emulation.clearDeviceMetricsOverride')
     ActionChains(p.d).send_keys(Keys.ESCAPE).perform()
@@ -790,9 +792,11 @@ def test_greek():
                           ('Convert = Convert accented Greek text to non-accented, uppercase Greek text.',
                            'Clean = remove punctuation and non-Greek text.',
                            'Spaces = replace multiple spaces with a single space.',
-                           'Note: There are %1 upper and lower case Greek characters.')]
+                           'Note: There are %1 upper and lower case Greek characters.',
+                           'Style = how Convert writes the capitals: bare, as the codices wrote them, as modern '
+                           'Greek sets them, or with options of your own (Custom…).')]
             lines = help_lines(p)
-            check(lines[:4] == greek_help and len(lines) == 5, f'the Greek Help is the window\'s: {lines}')
+            check(lines[:5] == greek_help and len(lines) == 6, f'the Greek Help is the window\'s: {lines}')
             ActionChains(p.d).send_keys(Keys.ESCAPE).perform()
         p.type_text('input', 'ὁ λόγος ' * 250)  # 3750 bytes
         status = p.click('convert')

@@ -28,6 +28,8 @@ var velmora = (function () {
       'Clean = remove punctuation and non-Greek text.',
       'Spaces = replace multiple spaces with a single space.',
       'Note: There are %1 upper and lower case Greek characters.',
+      'Style = how Convert writes the capitals: bare, as the codices wrote them, as modern Greek sets them, or with ' +
+        'options of your own (Custom…).',
       'Velmora %1 for the web: this one page is the whole program; it works offline and sends nothing anywhere. ' +
         'Free to use, copy and share, without warranty. Contact: %2. Released %3.'
     ],
@@ -83,6 +85,9 @@ var velmora = (function () {
       'Spaces = replace multiple spaces with a single space.': 'Κενά = αντικατάσταση πολλαπλών κενών με ένα μόνο κενό.',
       'Note: There are %1 upper and lower case Greek characters.':
         'Σημείωση: Το πρόγραμμα γνωρίζει %1 κεφαλαίους και πεζούς ελληνικούς χαρακτήρες.',
+      'Style = how Convert writes the capitals: bare, as the codices wrote them, as modern Greek sets them, or with options of your own (Custom…).':
+        'Στυλ = πώς γράφει η Μετατροπή τα κεφαλαία: σκέτα, όπως τα έγραφαν οι κώδικες, όπως τα στοιχειοθετεί η νέα ' +
+        'ελληνική ή με δικές σας επιλογές (Προσαρμογή…).',
       'Velmora %1 for the web: this one page is the whole program; it works offline and sends nothing anywhere. Free to use, copy and share, without warranty. Contact: %2. Released %3.':
         'Το Velmora %1 για τον περιηγητή: αυτή η μία σελίδα είναι όλο το πρόγραμμα· λειτουργεί χωρίς σύνδεση ' +
         'και δεν στέλνει τίποτα πουθενά. Ελεύθερο για χρήση, αντιγραφή και διανομή, χωρίς καμία εγγύηση. ' +
@@ -100,9 +105,9 @@ var velmora = (function () {
         'Πληκτρολογήστε ή επικολλήστε εδώ ελληνικό κείμενο, ή αφήστε ένα αρχείο .txt στη σελίδα.',
       'Style': 'Στυλ', 'How Convert writes the capitals.': 'Πώς γράφει τα κεφαλαία η Μετατροπή.',
       'Custom style': 'Προσαρμοσμένο στυλ',
-      'Bare capitals': 'Γυμνά κεφαλαία', 'Codex': 'Κώδικας', 'Modern Greek capitals': 'Νεοελληνικά κεφαλαία',
+      'Bare capitals': 'Σκέτα κεφαλαία', 'Codex': 'Κώδικας', 'Modern Greek capitals': 'Νεοελληνικά κεφαλαία',
       'Custom…': 'Προσαρμογή…',
-      'Capitals': 'Κεφαλαία', 'Bare (ΝΕΡΑΙΔΑ)': 'Γυμνά (ΝΕΡΑΙΔΑ)',
+      'Capitals': 'Κεφαλαία', 'Bare (ΝΕΡΑΙΔΑ)': 'Σκέτα (ΝΕΡΑΙΔΑ)',
       'Modern Greek (ΝΕΡΑΪΔΑ, Ή)': 'Νεοελληνικά (ΝΕΡΑΪΔΑ, Ή)',
       'Sigma': 'Σίγμα', 'Lunate Ϲ': 'Μηνοειδές Ϲ',
       'Iota subscript': 'Υπογεγραμμένη', 'Dropped (ΑΡΧΗ)': 'Παραλείπεται (ΑΡΧΗ)',
@@ -459,7 +464,7 @@ var velmora = (function () {
     box.textContent = '';
     var lines = t.help_lines.slice();
     lines[3] = fill(lines[3], _velmora_letter_count());
-    lines[4] = fill(lines[4], VELMORA_VERSION, 'velmora@example.org', VELMORA_RELEASE_DATE);
+    lines[5] = fill(lines[5], VELMORA_VERSION, 'velmora@example.org', VELMORA_RELEASE_DATE);
     lines.forEach(function (line) {
       var p = document.createElement('p');
       p.textContent = line;
