@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -108,6 +109,27 @@ const std::array<Place, 1 << 16>& Places() {
     return *places;
 }
 
+// A bit for each of the eight bytes of `word` (in memory order) that begins a character: any
+// byte but 10xxxxxx.
+inline std::uint64_t CharacterStarts(std::uint64_t word) {
+    constexpr std::uint64_t High = 0x8080808080808080ULL;
+    // Bit 7 of each byte: set for a byte that begins a character (bit 7 clear, or bit 6 set).
+    const std::uint64_t begins = (~word | word << 1) & High;
+    // Gathered into eight bits, the first byte's lowest.
+    if constexpr (std::endian::native == std::endian::little)
+        return (begins >> 7) * 0x0102040810204080ULL >> 56;
+    else
+        return (begins >> 7) * 0x8040201008040201ULL >> 56;
+}
+
+// A word loaded from memory with its bytes moved `n` places on in the text, or back.
+inline std::uint64_t Later(std::uint64_t word, int n) {
+    return std::endian::native == std::endian::little ? word << 8 * n : word >> 8 * n;
+}
+inline std::uint64_t Earlier(std::uint64_t word, int n) {
+    return std::endian::native == std::endian::little ? word >> 8 * n : word << 8 * n;
+}
+
 // Whether the eight bytes of `word` are ASCII, with no CR or LF.
 inline bool PlainAscii(std::uint64_t word) {
     constexpr std::uint64_t Ones = 0x0101010101010101ULL, High = Ones * 0x80, Low7 = Ones * 0x7F;
@@ -128,8 +150,8 @@ bool Attaches(const unsigned char* p, const unsigned char* end) {
 
 }  // namespace
 
-StyledConverter::StyledConverter(const Style& style, const loops::Path& path)
-    : style_(style), path_(path), modern_(style.capitals == Style::Capitals::Modern) {
+StyledConverter::StyledConverter(const Style& style)
+    : style_(style), modern_(style.capitals == Style::Capitals::Modern) {
     // Each letter alone, as Settle and Render write it.
     TextBuffer bytes;
     auto glyph = [&](char32_t c, Glyph& glyph) {
@@ -182,9 +204,6 @@ void StyledConverter::Feed(std::string_view piece, TextBuffer& out) {
     Resume(out);
     const auto* p = reinterpret_cast<const unsigned char*>(piece.data());
     const auto* const end = p + piece.size();
-    // The quick way takes the text for UTF-8 (whole characters, as every piece is): checked
-    // first, at the speed of the path's own check.
-    wellFormed_ = path_.isUtf8(p, end);
     while (p < end) {
         p = Quick(p, end, out);
         if (p < end) p = Careful(p, end, out);
@@ -198,7 +217,7 @@ void StyledConverter::Feed(std::string_view piece, TextBuffer& out) {
 }
 
 const unsigned char* StyledConverter::Quick(const unsigned char* p, const unsigned char* const end, TextBuffer& out) {
-    if (letterOpen_ || !wellFormed_) return p;
+    if (letterOpen_) return p;
     if (modern_)
         return style_.nominaSacra != Style::NominaSacra::None ? QuickAs<true, true>(p, end, out)
                                                               : QuickAs<true, false>(p, end, out);
@@ -232,72 +251,128 @@ const unsigned char* StyledConverter::QuickAs(const unsigned char* p, const unsi
     std::size_t hiatus = hiatus_;
     unsigned flags = inWord_ ? Glyph::Letter | (etaAt_ != NoEta && wordLetters_ == 1 ? Glyph::Eta : 0) : 0;
     bool moved = false;
-    // Two characters of three bytes and eight bytes of ASCII are read from p: the loop stops 16
-    // bytes short of the end, which the careful way takes.
-    const unsigned char* const stop = end - 16;
-    if (p >= stop) return p;
-    Place place = places[Pair(p)];
-    while (p < stop) {
-        const Glyph glyph = glyphs[BaseOf(place) + (p[2] & Mask(place))];
-        const unsigned f = glyph.flags;
-        const Place next = places[Pair(p + Length(place))];
-        if ((f & Glyph::Special) | MayAttach(next)) [[unlikely]] {
-            if (f & Glyph::Special) break;
-            if (Attaches(p + Length(place), end)) break;
-        }
-        const std::size_t letter = (f >> 3) & 1;
-        // The end of a word, where it may be a disjunctive ή or a sacred name.
-        if constexpr (Modern || Sacra) {
-            const bool ends = !letter & (letters != 0);
-            bool look = false;
-            if constexpr (Modern) look |= (letters == 1) & ((flags & Glyph::Eta) != 0);
-            if constexpr (Sacra) look |= matching & MayBeNomenSacrum(key, letters, four);
-            if (ends & look) [[unlikely]] {
-                const std::size_t wordStart = static_cast<std::size_t>(o - data) - wordBytes;
-                inWord_ = true, wordLetters_ = letters, wordStart_ = wordStart, matching_ = matching;
-                etaAt_ = Modern && letters == 1 && (flags & Glyph::Eta) ? wordStart : NoEta;
-                etaWithDiaeresis_ = false;
-                o = data + EndWordIn(data, static_cast<std::size_t>(o - data));
+    // The text goes in blocks of 64 bytes. A block's characters are found at once, from the bytes
+    // that begin one (not 10xxxxxx), each then taken in turn from a mask: the next character is
+    // never waited for. A character whose glyph is the careful way's, or a mark after a letter
+    // (the letter is then taken back), ends the quick way. The loop stops 80 bytes short of the
+    // end (a character begun in a block goes on past it), which the careful way takes.
+    const unsigned char* lastP = nullptr;  // the letter last written, for taking it back
+    char* lastO = nullptr;
+    std::size_t lastHiatus = 0;
+    unsigned lastFlags = 0;
+    while (end - p >= 80) {
+        // And the block's UTF-8 checked a word at a time, as far as the quick way needs it: its
+        // continuation bytes are those that its lead bytes call for, and no others (a lead byte
+        // that could begin an ill-formed sequence, C0, C1, E0, ED or F0 and up, has a glyph of
+        // the careful way's, which checks it). The bytes that the block's last lead bytes call
+        // for in the next word are checked there.
+        std::uint64_t starts = 0, high = 0, wrong = 0, called = 0;
+        for (int w = 0; w < 9; ++w) {
+            std::uint64_t word;
+            std::memcpy(&word, p + 8 * w, 8);
+            const std::uint64_t highBits = word & 0x8080808080808080ULL, shifted = word << 1;
+            const std::uint64_t continuation = highBits & ~shifted, leads = highBits & shifted;
+            if (w == 8) {
+                wrong |= called & ~continuation;
+                break;
             }
+            const std::uint64_t threeLeads = leads & word << 2;  // E0 and up: two continuation bytes
+            wrong |= (Later(leads, 1) | Later(threeLeads, 2) | called) ^ continuation;
+            called = Earlier(leads, 7) | Earlier(threeLeads, 6);
+            high |= word;
+            starts |= CharacterStarts(word) << (8 * w);
         }
-        std::uint64_t eight;
-        std::memcpy(&eight, p, 8);
-        if (!(eight & 0x8080808080808080ULL)) [[unlikely]] {
-            // Eight bytes of ASCII with no line break, as one: English, between the Greek.
-            if (PlainAscii(eight) && !(continuous && !drop)) {
-                if (!continuous) {
-                    if (drop) eight = 0x2020202020202020ULL;
-                    std::memcpy(o, &eight, 8);
-                    o += 8;
+        if (wrong) goto careful;  // (the block, the careful way)
+        if (!(high & 0x8080808080808080ULL)) {
+            // A block of ASCII alone: English, between the Greek.
+            std::uint64_t words[8];
+            std::memcpy(words, p, 64);
+            bool plain = true;
+            for (const std::uint64_t word : words) plain &= PlainAscii(word);
+            if (plain && !(continuous && !drop)) {
+                if (letters != 0) {
+                    // The word before ends here.
+                    const std::size_t wordStart = static_cast<std::size_t>(o - data) - wordBytes;
+                    inWord_ = true, wordLetters_ = letters, wordStart_ = wordStart, matching_ = matching;
+                    etaAt_ = Modern && letters == 1 && (flags & Glyph::Eta) ? wordStart : NoEta;
+                    etaWithDiaeresis_ = false;
+                    o = data + EndWordIn(data, static_cast<std::size_t>(o - data));
                 }
-                p += 8;
-                letters = 0, wordBytes = 0, hiatus = 0, moved = true;
+                if (!continuous) {
+                    if (drop) std::memset(words, ' ', 64);
+                    std::memcpy(o, words, 64);
+                    o += 64;
+                }
+                p += 64;
+                letters = 0, wordBytes = 0, hiatus = 0, moved = true, lastP = nullptr;
                 flags = drop ? 0 : Glyph::Kept;
-                place = places[Pair(p)];
                 continue;
             }
         }
-        std::memcpy(o, &glyph.bytes, 4);
-        if constexpr (Modern) {
-            // An ι or υ after a vowel with an accent: the diaeresis that the accent implied.
-            const std::size_t implied = hiatus & (f >> 5);
-            if (implied) [[unlikely]]
-                o[1] = static_cast<char>(glyph.withDiaeresis);  // Ι, Υ as Ϊ, Ϋ
-            hiatus = (f >> 4) & 1 & ~implied;
+        const unsigned char* const block = p;
+        while (starts) {
+            const unsigned char* const c = block + std::countr_zero(starts);
+            starts &= starts - 1;
+            const Place place = places[Pair(c)];
+            const Glyph glyph = glyphs[BaseOf(place) + (c[2] & Mask(place))];
+            const unsigned f = glyph.flags;
+            if (f & Glyph::Special) [[unlikely]] {
+                // The careful way from here: from the letter before, where this attaches to it.
+                if (lastP && (flags & Glyph::Letter) && MayAttach(place) && Attaches(c, end)) {
+                    wordBytes -= static_cast<std::size_t>(o - lastO);
+                    p = lastP, o = lastO, hiatus = lastHiatus, flags = lastFlags, letters -= 1;
+                } else {
+                    p = c;
+                }
+                goto careful;
+            }
+            const std::size_t letter = (f >> 3) & 1;
+            // The end of a word, where it may be a disjunctive ή or a sacred name.
+            if constexpr (Modern || Sacra) {
+                const bool ends = !letter & (letters != 0);
+                bool look = false;
+                if constexpr (Modern) look |= (letters == 1) & ((flags & Glyph::Eta) != 0);
+                if constexpr (Sacra) look |= matching & MayBeNomenSacrum(key, letters, four);
+                if (ends & look) [[unlikely]] {
+                    const std::size_t wordStart = static_cast<std::size_t>(o - data) - wordBytes;
+                    inWord_ = true, wordLetters_ = letters, wordStart_ = wordStart, matching_ = matching;
+                    etaAt_ = Modern && letters == 1 && (flags & Glyph::Eta) ? wordStart : NoEta;
+                    etaWithDiaeresis_ = false;
+                    o = data + EndWordIn(data, static_cast<std::size_t>(o - data));
+                }
+            }
+            lastP = c, lastO = o, lastHiatus = hiatus, lastFlags = flags;
+            std::memcpy(o, &glyph.bytes, 4);
+            if constexpr (Modern) {
+                // An ι or υ after a vowel with an accent: the diaeresis that the accent implied.
+                const std::size_t implied = hiatus & (f >> 5);
+                if (implied) [[unlikely]]
+                    o[1] = static_cast<char>(glyph.withDiaeresis);  // Ι, Υ as Ϊ, Ϋ
+                hiatus = (f >> 4) & 1 & ~implied;
+            }
+            if constexpr (Sacra) {
+                key[letters & 0xFF] = glyph.bare;  // (a word of more letters is no sacred name)
+                matching |= letters == 0;
+            }
+            const std::size_t size = f & Glyph::Size;
+            letters = (letters + 1) & (0 - letter);
+            wordBytes = (wordBytes + size) & (0 - letter);
+            o += size;
+            flags = f;
         }
-        if constexpr (Sacra) {
-            key[letters & 0xFF] = glyph.bare;  // (a word of more letters is no sacred name)
-            matching |= letters == 0;
+        // After the block's last character (which may go on past the block).
+        if (lastP) {
+            moved = true;
+            p = lastP + 1 + (lastP[0] >= 0xC0) + (lastP[0] >= 0xE0) + (lastP[0] >= 0xF0);
         }
-        const std::size_t size = f & Glyph::Size;
-        letters = (letters + 1) & (0 - letter);
-        wordBytes = (wordBytes + size) & (0 - letter);
-        o += size;
-        p += Length(place);
-        place = next;
-        flags = f;
-        moved = true;
     }
+    // A letter last, whose marks may be in the next block: taken back, for the careful way.
+    if (moved && (flags & Glyph::Letter) && lastP && Attaches(p, end)) {
+        wordBytes -= static_cast<std::size_t>(o - lastO);
+        p = lastP, o = lastO, hiatus = lastHiatus, flags = lastFlags, letters -= 1;
+    }
+careful:
+    moved |= lastP != nullptr;
     const std::size_t wordStart = static_cast<std::size_t>(o - data) - wordBytes;
     inWord_ = letters > 0;
     wordLetters_ = letters, wordStart_ = wordStart, matching_ = inWord_ && matching, hiatus_ = hiatus != 0;

@@ -47,7 +47,6 @@
 #include <string_view>
 
 #include "conversion/letter_traits.h"
-#include "conversion/loops/paths.h"
 #include "conversion/nomina_sacra.h"
 #include "conversion/style.h"
 #include "conversion/text_stage.h"
@@ -56,7 +55,8 @@ namespace velmora {
 
 class StyledConverter final : public TextStage {
 public:
-    explicit StyledConverter(const Style& style, const loops::Path& path = loops::ChosenPath());
+    // (The same on every path: it checks the UTF-8 it takes the quick way as it goes.)
+    explicit StyledConverter(const Style& style);
     void Feed(std::string_view piece, TextBuffer& out) override;
     void Finish(TextBuffer& out) override;
     // It reads the text as it comes, and checks that it is UTF-8.
@@ -138,9 +138,7 @@ private:
     void Render(const Settled& letter, std::string_view marks, TextBuffer& out) const;
 
     Style style_;
-    const loops::Path& path_;
     bool modern_;
-    bool wellFormed_ = false;  // the piece is UTF-8
     // U+0380 … U+03FF, U+1F00 … U+1FFF, U+2000 … U+207F, ASCII, and one for the careful way.
     static constexpr std::uint16_t SpecialGlyph = 0x280;
     Glyph glyphs_[SpecialGlyph + 1];  // U+0380 … U+03FF, U+1F00 … U+1FFF, U+2000 … U+207F, ASCII

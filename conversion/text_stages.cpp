@@ -136,7 +136,7 @@ void AddOperations(Pipeline& pipeline, std::span<const Operation> operations, Li
             case Operation::Convert:
                 if (!style.IsBare()) {
                     // A style reads the text as it comes whether or not it is the first.
-                    pipeline.Add(std::make_unique<StyledConverter>(style, path));
+                    pipeline.Add(std::make_unique<StyledConverter>(style));
                     if (style.width) pipeline.Add(std::make_unique<LineFiller>(style.width, style.words));
                 } else if (nextIs(i, Operation::Clean)) {
                     // Convert then Clean, the usual order, in one pass.

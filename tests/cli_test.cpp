@@ -300,6 +300,27 @@ TEST_F(Cli, ReportsInvalidUtf8InAStyle) {
                               "x");
     EXPECT_EQ(result.exit, 1);
     EXPECT_EQ(result.err, "velmora-cli: standard input: invalid UTF-8 at byte 19\n");  // ἀ and ῦ 3 bytes, the others 2
+    // Inside long Greek text, where the styles go a block of 64 bytes at a time: a stray
+    // continuation byte, a letter cut short, a lead byte with none after it, at every place
+    // around a block's edge.
+    const std::string unit = "ἐν ἀρχῇ ἦν ὁ λόγος, καὶ θεὸς ἦν ὁ λόγος. ";
+    for (const std::string& bad :
+         {std::string("\x80"), std::string("\xE1\xBC"), std::string("\xCE"), std::string("\xE2\x80")}) {
+        for (std::size_t at = 4000; at < 4000 + 70; at += 3) {
+            std::string text;
+            while (text.size() < 8000) text += unit;
+            std::size_t cut = at;
+            while ((static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) ++cut;  // between characters
+            text.insert(cut, bad + "x");
+            for (const char* style : {"--style=codex", "--style=modern"}) {
+                const Result styled = Run({style}, text);
+                EXPECT_EQ(styled.exit, 1) << style << " at " << cut;
+                EXPECT_EQ(styled.err,
+                          "velmora-cli: standard input: invalid UTF-8 at byte " + std::to_string(cut) + "\n")
+                    << style;
+            }
+        }
+    }
 }
 
 // A text read in pieces: accents written apart at every place around the edge of a read.
