@@ -54,16 +54,14 @@ void Put(char32_t c, TextBuffer& out) {
 }
 
 // Where the glyph of a character is, by its first two bytes: at Base, or at Base + its third
-// byte & Mask (for three bytes); its length; and whether a character of these two bytes may
-// attach to the one before. In one word, so that it is carried from one character to the next
-// in a register.
+// byte & Mask (for three bytes); and whether a character of these two bytes may attach to the
+// one before. In one word.
 using Place = std::uint32_t;
-constexpr Place PlaceOf(unsigned base, unsigned mask, unsigned length, bool mayAttach) {
-    return base | mask << 16 | length << 24 | Place{mayAttach} << 31;
+constexpr Place PlaceOf(unsigned base, unsigned mask, bool mayAttach) {
+    return base | mask << 16 | Place{mayAttach} << 31;
 }
 constexpr unsigned BaseOf(Place place) { return place & 0xFFFF; }
 constexpr unsigned Mask(Place place) { return (place >> 16) & 0xFF; }
-constexpr unsigned Length(Place place) { return (place >> 24) & 7; }
 constexpr bool MayAttach(Place place) { return place >> 31; }
 
 constexpr std::uint16_t CarefulGlyph = 0x280;  // (StyledConverter::SpecialGlyph)
@@ -91,15 +89,15 @@ const std::array<Place, 1 << 16>& Places() {
                     const char32_t row = char32_t((b0 & 0x0F) << 12 | (b1 & 0x3F) << 6);
                     for (char32_t c = row; c < row + 0x40; ++c) mayAttach |= velmora::Attaches(c);
                 }
-                Place place = PlaceOf(CarefulGlyph, 0, 1, mayAttach);
+                Place place = PlaceOf(CarefulGlyph, 0, mayAttach);
                 if (b0 < 0x80) {
-                    place = PlaceOf(0x200 + b0, 0, 1, false);
+                    place = PlaceOf(0x200 + b0, 0, false);
                 } else if ((b0 == 0xCE || b0 == 0xCF) && continuation) {
-                    place = PlaceOf((b0 & 1) << 6 | (b1 & 0x3F), 0, 2, false);
+                    place = PlaceOf((b0 & 1) << 6 | (b1 & 0x3F), 0, false);
                 } else if (b0 == 0xE1 && (b1 & 0xFC) == 0xBC) {  // U+1F00 … U+1FFF
-                    place = PlaceOf(0x80 + ((b1 & 3) << 6), 0x3F, 3, false);
+                    place = PlaceOf(0x80 + ((b1 & 3) << 6), 0x3F, false);
                 } else if (b0 == 0xE2 && (b1 & 0xFE) == 0x80) {  // U+2000 … U+207F
-                    place = PlaceOf(0x180 + ((b1 & 1) << 6), 0x3F, 3, mayAttach);
+                    place = PlaceOf(0x180 + ((b1 & 1) << 6), 0x3F, mayAttach);
                 }
                 (*table)[Pair(bytes)] = place;
             }
@@ -130,11 +128,15 @@ inline std::uint64_t Earlier(std::uint64_t word, int n) {
     return std::endian::native == std::endian::little ? word >> 8 * n : word << 8 * n;
 }
 
-// Whether the eight bytes of `word` are ASCII, with no CR or LF.
-inline bool PlainAscii(std::uint64_t word) {
+// A bit for each of the eight bytes of `word` (in memory order) that is ASCII but CR and LF.
+inline std::uint64_t PlainAsciiBytes(std::uint64_t word) {
     constexpr std::uint64_t Ones = 0x0101010101010101ULL, High = Ones * 0x80, Low7 = Ones * 0x7F;
     auto zeroBytes = [](std::uint64_t w) { return ~(((w & Low7) + Low7) | w | Low7); };
-    return !((word & High) | zeroBytes(word ^ (Ones * '\r')) | zeroBytes(word ^ (Ones * '\n')));
+    const std::uint64_t plain = ~(word | zeroBytes(word ^ (Ones * '\r')) | zeroBytes(word ^ (Ones * '\n'))) & High;
+    if constexpr (std::endian::native == std::endian::little)
+        return (plain >> 7) * 0x0102040810204080ULL >> 56;
+    else
+        return (plain >> 7) * 0x8040201008040201ULL >> 56;
 }
 
 // Whether the character that starts well-formed [p, end) attaches to the one before it.
@@ -266,7 +268,7 @@ const unsigned char* StyledConverter::QuickAs(const unsigned char* p, const unsi
         // that could begin an ill-formed sequence, C0, C1, E0, ED or F0 and up, has a glyph of
         // the careful way's, which checks it). The bytes that the block's last lead bytes call
         // for in the next word are checked there.
-        std::uint64_t starts = 0, high = 0, wrong = 0, called = 0;
+        std::uint64_t starts = 0, plain = 0, wrong = 0, called = 0;
         for (int w = 0; w < 9; ++w) {
             std::uint64_t word;
             std::memcpy(&word, p + 8 * w, 8);
@@ -279,17 +281,17 @@ const unsigned char* StyledConverter::QuickAs(const unsigned char* p, const unsi
             const std::uint64_t threeLeads = leads & word << 2;  // E0 and up: two continuation bytes
             wrong |= (Later(leads, 1) | Later(threeLeads, 2) | called) ^ continuation;
             called = Earlier(leads, 7) | Earlier(threeLeads, 6);
-            high |= word;
             starts |= CharacterStarts(word) << (8 * w);
+            plain |= PlainAsciiBytes(word) << (8 * w);
         }
         if (wrong) goto careful;  // (the block, the careful way)
-        if (!(high & 0x8080808080808080ULL)) {
-            // A block of ASCII alone: English, between the Greek.
-            std::uint64_t words[8];
-            std::memcpy(words, p, 64);
-            bool plain = true;
-            for (const std::uint64_t word : words) plain &= PlainAscii(word);
-            if (plain && !(continuous && !drop)) {
+        const unsigned char* const block = p;
+        while (starts) {
+            const int at = std::countr_zero(starts);
+            const unsigned char* const c = block + at;
+            // A run of ASCII, of eight bytes or more: English, between the Greek, as one.
+            const int run = std::countr_one(plain >> at);
+            if (run >= 8 && !(continuous && !drop)) [[unlikely]] {
                 if (letters != 0) {
                     // The word before ends here.
                     const std::size_t wordStart = static_cast<std::size_t>(o - data) - wordBytes;
@@ -299,19 +301,18 @@ const unsigned char* StyledConverter::QuickAs(const unsigned char* p, const unsi
                     o = data + EndWordIn(data, static_cast<std::size_t>(o - data));
                 }
                 if (!continuous) {
-                    if (drop) std::memset(words, ' ', 64);
-                    std::memcpy(o, words, 64);
-                    o += 64;
+                    if (drop)
+                        std::memset(o, ' ', static_cast<std::size_t>(run));
+                    else
+                        std::memcpy(o, c, static_cast<std::size_t>(run));
+                    o += run;
                 }
-                p += 64;
-                letters = 0, wordBytes = 0, hiatus = 0, moved = true, lastP = nullptr;
+                letters = 0, wordBytes = 0, hiatus = 0;
                 flags = drop ? 0 : Glyph::Kept;
+                lastP = c + run - 1;
+                starts &= run + at >= 64 ? 0 : ~std::uint64_t{0} << (run + at);
                 continue;
             }
-        }
-        const unsigned char* const block = p;
-        while (starts) {
-            const unsigned char* const c = block + std::countr_zero(starts);
             starts &= starts - 1;
             const Place place = places[Pair(c)];
             const Glyph glyph = glyphs[BaseOf(place) + (c[2] & Mask(place))];
