@@ -3,7 +3,12 @@
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
 
+#include <cstdio>
+#include <fstream>
+#include <regex>
 #include <set>
+#include <sstream>
+#include <vector>
 
 #include "conversion/attaching.h"
 #include "conversion/letters.h"
@@ -38,12 +43,30 @@ bool IcuSaysTableLetter(char32_t c) {
     return u_isalpha(static_cast<UChar32>(c)) && IsBasicGreekLetter(DecompositionBase(c));
 }
 
+std::string CodePointName(char32_t c) {
+    char name[16];
+    std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(c));
+    return name;
+}
+
+std::string VersionName(int version) {
+    char name[16];
+    std::snprintf(name, sizeof name, "%d.%d", version / 100, version % 100);
+    return name;
+}
+
+// On the code points that the tables' Unicode version had (tests/unicode_attaching.h): with a
+// newer ICU, the two blocks' letters added since are no table letters.
 TEST(LetterTable, AgreesWithIcuOnEveryCodePointOfBothBlocks) {
     int found = 0;
     for (const auto& [first, last] : {std::pair<char32_t, char32_t>{0x370, 0x3FF}, {0x1F00, 0x1FFF}}) {
         for (char32_t c = first; c <= last; ++c) {
-            SCOPED_TRACE(testing::Message() << "U+" << std::hex << std::uppercase << static_cast<unsigned>(c));
+            SCOPED_TRACE(CodePointName(c));
             const int k = FindLetter(c);
+            if (!icu_reference::KnownAsTheTablesKnewIt(c)) {
+                EXPECT_EQ(k, 0) << "a letter of the table that its Unicode version did not have";
+                continue;
+            }
             ASSERT_EQ(k != 0, IcuSaysTableLetter(c));
             const auto capital = static_cast<char32_t>(u_toupper(static_cast<UChar32>(DecompositionBase(c))));
             EXPECT_EQ(UncialOf(c), k ? capital : 0);
@@ -105,12 +128,73 @@ TEST(LetterTable, OnlySingleWellFormedCharactersAreFound) {
     EXPECT_EQ(UncialOf(0x3AC), char32_t{0x391});
 }
 
-TEST(Attaching, AgreesWithIcuOnEveryCodePoint) {
-    int attaching = 0;
-    for (char32_t c = 0; c <= 0x10FFFF; ++c) {
-        if (Attaches(c) != icu_reference::Attaches(c)) FAIL() << "U+" << std::hex << static_cast<unsigned>(c);
-        attaching += Attaches(c);
+// A file of the source tree (README.md, say), whitespace and line breaks read as one space.
+std::string SourceText(const std::string& name) {
+    std::ifstream file(std::string(VELMORA_SOURCE_DIR) + "/" + name);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return std::regex_replace(text.str(), std::regex(R"(\s+)"), " ");
+}
+
+// What people write about the table, held to it (the build writes the count into the package's
+// description, the manual pages and the AppStream metadata from LetterCount itself): the
+// sentence of each file that gives the count, and every "(N of them)" there.
+TEST(LetterTable, TheDocumentsGiveItsCount) {
+    const struct {
+        const char *file, *sentence;
+    } rows[] = {
+        {"README.md", R"(every Greek letter that Velmora knows \((\d+) of them\))"},
+        {"HACKING.md", R"(the letter table \(`letters`, (\d+) letters)"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.file);
+        const std::string text = SourceText(row.file);
+        ASSERT_GT(text.size(), 1000u) << "not read from " VELMORA_SOURCE_DIR;
+        std::smatch match;
+        ASSERT_TRUE(std::regex_search(text, match, std::regex(row.sentence))) << "no sentence " << row.sentence;
+        EXPECT_EQ(std::stoi(match[1]), LetterCount) << match[0];
+        const std::regex ofThem(R"(\((\d+) of them\))");
+        for (std::sregex_iterator it(text.begin(), text.end(), ofThem), end; it != end; ++it)
+            EXPECT_EQ(std::stoi((*it)[1]), LetterCount) << it->str();
     }
+}
+
+// Every code point that the table's Unicode version had is held to ICU. What a newer ICU adds
+// is reported (the table is made again from it as HACKING.md says), not a failure: the table
+// cannot know it, and must hold none of it.
+TEST(Attaching, AgreesWithIcuOnEveryCodePoint) {
+    int attaching = 0, compared = 0;
+    std::vector<char32_t> newerAttaching, unknownToIcu;
+    for (char32_t c = 0; c <= 0x10FFFF; ++c) {
+        attaching += Attaches(c);
+        if (icu_reference::NewerThanTheTables(c)) {
+            if (Attaches(c)) FAIL() << CodePointName(c) << " attaches, yet came after the table's Unicode version";
+            if (icu_reference::AttachesInIcu(c)) newerAttaching.push_back(c);
+            continue;
+        }
+        if (icu_reference::UnknownToIcu(c)) {
+            unknownToIcu.push_back(c);
+            continue;
+        }
+        ++compared;
+        if (Attaches(c) != icu_reference::Attaches(c)) FAIL() << CodePointName(c);
+    }
+    const std::string table = VersionName(icu_reference::TableUnicode), icu = VersionName(icu_reference::IcuUnicode());
+    if (!newerAttaching.empty()) {
+        std::string list;
+        for (const char32_t c : newerAttaching) list.append(" ").append(CodePointName(c));
+        std::printf(
+            "Newer than the table: ICU %s (Unicode %s) has %zu characters that attach, added after the "
+            "table's Unicode %s:%s\n",
+            U_ICU_VERSION, icu.c_str(), newerAttaching.size(), table.c_str(), list.c_str());
+        RecordProperty("newer_than_the_table", list);
+    }
+    if (!unknownToIcu.empty())
+        std::printf(
+            "Older than the table: ICU %s (Unicode %s) does not know %zu code points that the table's Unicode "
+            "%s may have; left out\n",
+            U_ICU_VERSION, icu.c_str(), unknownToIcu.size(), table.c_str());
+    EXPECT_GT(compared, 0x10F000);
     EXPECT_GT(attaching, 900);
     EXPECT_TRUE(Attaches(0x301) && Attaches(0x345) && Attaches(0x34F) && Attaches(0x1161) && Attaches(0x3099));
     EXPECT_FALSE(Attaches(0x3B1) || Attaches(0x1FBE) || Attaches(0x1FBD) || Attaches('\n') || Attaches(0x110000));
@@ -136,8 +220,10 @@ TEST(Attaching, ThreeByteRowsForTheWalkAreThoseWithACharacterThatAttaches) {
     for (int lead = 0xE0; lead <= 0xEF; ++lead) {
         for (int second = 0x80; second <= 0xBF; ++second) {
             const char32_t first = char32_t(lead & 0x0F) << 12 | char32_t(second & 0x3F) << 6;
-            bool walk = first < 0x800 || (first >= 0xD800 && first < 0xE000);
+            bool walk = first < 0x800 || (first >= 0xD800 && first < 0xE000), known = true;
             for (char32_t c = first; c < first + 64 && !walk; ++c) walk = icu_reference::Attaches(c) || c == 0x2126;
+            for (char32_t c = first; c < first + 64; ++c) known = known && !icu_reference::UnknownToIcu(c);
+            if (!walk && !known) continue;  // (an ICU older than the table may not know what makes it one)
             const auto l = static_cast<rows::Byte>(lead), s = static_cast<rows::Byte>(second);
             EXPECT_EQ(rows::ForTheWalk(l, s), walk) << std::hex << lead << ' ' << second;
             EXPECT_TRUE(!walk || rows::ClassesForTheWalk(l, s)) << std::hex << lead << ' ' << second;
