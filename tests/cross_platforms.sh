@@ -104,8 +104,16 @@ for target in "${targets[@]}"; do
   echo "== $target: build"
   build=build-$(preset "$target")
   if [ "$target" = windows ]; then
-    # The one Windows build, velmora.exe and its tests with it.
-    if ! scripts/build-windows > "build-cross/$target.log" 2>&1; then
+    # The one Windows build, velmora.exe and its tests with it; without the window where there
+    # is no Windows Qt of this system's version (scripts/qt6-mingw says why).
+    without=
+    qt_status=0
+    scripts/qt6-mingw > /dev/null 2> build-cross/qt6-mingw.log || qt_status=$?
+    if [ $qt_status = 3 ]; then
+      without=--without-window
+      echo "-- windows: velmora-cli.exe and the core only: $(cat build-cross/qt6-mingw.log)"
+    fi
+    if ! scripts/build-windows $without > "build-cross/$target.log" 2>&1; then
       cat "build-cross/$target.log"
       exit 1
     fi
