@@ -194,7 +194,7 @@ TEST(Attaching, AgreesWithIcuOnEveryCodePoint) {
             "Older than the table: ICU %s (Unicode %s) does not know %zu code points that the table's Unicode "
             "%s may have; left out\n",
             U_ICU_VERSION, icu.c_str(), unknownToIcu.size(), table.c_str());
-    EXPECT_GT(compared, 0x10F000);
+    EXPECT_GT(compared, 0x100000);  // most of them, whatever the two versions
     EXPECT_GT(attaching, 900);
     EXPECT_TRUE(Attaches(0x301) && Attaches(0x345) && Attaches(0x34F) && Attaches(0x1161) && Attaches(0x3099));
     EXPECT_FALSE(Attaches(0x3B1) || Attaches(0x1FBE) || Attaches(0x1FBD) || Attaches('\n') || Attaches(0x110000));
