@@ -5,7 +5,6 @@
 
 #include <cstdio>
 #include <fstream>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <vector>
@@ -128,12 +127,33 @@ TEST(LetterTable, OnlySingleWellFormedCharactersAreFound) {
     EXPECT_EQ(UncialOf(0x3AC), char32_t{0x391});
 }
 
-// A file of the source tree (README.md, say), whitespace and line breaks read as one space.
+// A file of the source tree (README.md, say), each run of whitespace and line breaks read as
+// one space.
 std::string SourceText(const std::string& name) {
     std::ifstream file(std::string(VELMORA_SOURCE_DIR) + "/" + name);
     std::ostringstream text;
     text << file.rdbuf();
-    return std::regex_replace(text.str(), std::regex(R"(\s+)"), " ");
+    std::string spaced;
+    for (const char c : text.str()) {
+        const bool space = c == ' ' || c == '\n' || c == '\t' || c == '\r';
+        if (!space)
+            spaced += c;
+        else if (spaced.empty() || spaced.back() != ' ')
+            spaced += ' ';
+    }
+    return spaced;
+}
+
+// The numbers written in `text` between `before` and `after`, at every place.
+std::vector<std::string> NumbersBetween(const std::string& text, std::string_view before, std::string_view after) {
+    std::vector<std::string> numbers;
+    for (std::size_t at = text.find(before); at != std::string::npos; at = text.find(before, at + 1)) {
+        std::size_t end = at + before.size();
+        while (end < text.size() && text[end] >= '0' && text[end] <= '9') ++end;
+        if (end > at + before.size() && text.compare(end, after.size(), after) == 0)
+            numbers.push_back(text.substr(at + before.size(), end - at - before.size()));
+    }
+    return numbers;
 }
 
 // What people write about the table, held to it (the build writes the count into the package's
@@ -141,21 +161,20 @@ std::string SourceText(const std::string& name) {
 // sentence of each file that gives the count, and every "(N of them)" there.
 TEST(LetterTable, TheDocumentsGiveItsCount) {
     const struct {
-        const char *file, *sentence;
+        const char *file, *before, *after;
     } rows[] = {
-        {"README.md", R"(every Greek letter that Velmora knows \((\d+) of them\))"},
-        {"HACKING.md", R"(the letter table \(`letters`, (\d+) letters)"},
+        {"README.md", "every Greek letter that Velmora knows (", " of them)"},
+        {"HACKING.md", "the letter table (`letters`, ", " letters"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.file);
         const std::string text = SourceText(row.file);
         ASSERT_GT(text.size(), 1000u) << "not read from " VELMORA_SOURCE_DIR;
-        std::smatch match;
-        ASSERT_TRUE(std::regex_search(text, match, std::regex(row.sentence))) << "no sentence " << row.sentence;
-        EXPECT_EQ(std::stoi(match[1]), LetterCount) << match[0];
-        const std::regex ofThem(R"(\((\d+) of them\))");
-        for (std::sregex_iterator it(text.begin(), text.end(), ofThem), end; it != end; ++it)
-            EXPECT_EQ(std::stoi((*it)[1]), LetterCount) << it->str();
+        const std::vector<std::string> sentence = NumbersBetween(text, row.before, row.after);
+        ASSERT_EQ(sentence.size(), 1u) << "the sentence \"" << row.before << "N" << row.after << "\", once";
+        EXPECT_EQ(sentence[0], std::to_string(LetterCount));
+        for (const std::string& number : NumbersBetween(text, "(", " of them)"))
+            EXPECT_EQ(number, std::to_string(LetterCount)) << "(" << number << " of them)";
     }
 }
 
