@@ -139,6 +139,11 @@ fi
 if [ -n "$windows" ]; then
   cache=$(scripts/cache-folder)
   export WINEPREFIX=$cache/wine-window WINEARCH=win64 WINEDEBUG=-all
+  # (Wine 10 complains on standard error without XDG_RUNTIME_DIR: see tests/cross_platforms.sh.)
+  if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
+    export XDG_RUNTIME_DIR=$cache/xdg-runtime
+    mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+  fi
   # No .NET, no web engine, and no menu entries of the Linux desktop made from the Start menu's.
   export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
   screenshots=$folder/screenshots
