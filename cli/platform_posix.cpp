@@ -68,7 +68,7 @@ struct WindowInUse {
 WindowInUse TheWindow;
 std::size_t ThePageSize = 4096;
 volatile std::sig_atomic_t TheCutShort = 0;
-struct sigaction ThePreviousBusAction {};
+struct sigaction ThePreviousBusAction{};
 
 void OnBusError(int signal, siginfo_t* info, void* /*context*/) {
     const int savedErrno = errno;
@@ -80,7 +80,7 @@ void OnBusError(int signal, siginfo_t* info, void* /*context*/) {
         // else from the page of the fault (the address, which not every emulator gets right,
         // is not needed for the first).
         char* from = end;
-        struct stat status {};
+        struct stat status{};
         if (::fstat(TheWindow.fd.load(std::memory_order_relaxed), &status) == 0) {
             const auto size = static_cast<std::uint64_t>(status.st_size), offset = TheWindow.offset.load();
             const std::uint64_t kept =
@@ -108,7 +108,7 @@ void OnBusError(int signal, siginfo_t* info, void* /*context*/) {
 void HandleBusErrors() {
     static const bool installed = [] {
         ThePageSize = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
-        struct sigaction action {};
+        struct sigaction action{};
         action.sa_sigaction = OnBusError;
         action.sa_flags = SA_SIGINFO;
         sigemptyset(&action.sa_mask);
@@ -135,7 +135,7 @@ bool Input::Open(const std::string& name, std::string& reason) {
     else if (!OpenOwned(name, O_RDONLY, handle_, owned_, reason))
         return false;
     const int fd = static_cast<int>(handle_);
-    struct stat status {};
+    struct stat status{};
     if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_size >= SmallestMapped) {
         const off_t at = ::lseek(fd, 0, SEEK_CUR);
         if (at >= 0) {
@@ -150,7 +150,7 @@ bool Input::Open(const std::string& name, std::string& reason) {
 std::optional<Input::View> Input::Window(std::size_t size, std::string& reason) {
     Unmap();
     const int fd = static_cast<int>(handle_);
-    struct stat status {};
+    struct stat status{};
     if (::fstat(fd, &status) != 0) {
         reason = Reason();
         return std::nullopt;
@@ -201,7 +201,7 @@ bool Input::CutShort() {
     // Cut short inside the window's last page, a file reads as zeros from its new end to the
     // end of the page, where nothing faults: its size tells.
     if (!TheCutShort && TheWindow.start.load(std::memory_order_relaxed)) {
-        struct stat status {};
+        struct stat status{};
         const std::uint64_t end = TheWindow.offset.load(std::memory_order_relaxed) +
                                   static_cast<std::uint64_t>(TheWindow.end.load(std::memory_order_relaxed) -
                                                              TheWindow.start.load(std::memory_order_relaxed));
@@ -234,11 +234,11 @@ bool Output::Open(const std::string& path, std::string& reason) {
         handle_ = STDOUT_FILENO;
         return true;
     }
-    struct stat existing {};
+    struct stat existing{};
     const bool exists = ::stat(path_.c_str(), &existing) == 0;
     if (exists && !S_ISREG(existing.st_mode)) return OpenOwned(path_, O_WRONLY, handle_, owned_, reason);
     // A link is followed: the file it names is replaced, and the link stays a link.
-    struct stat link {};
+    struct stat link{};
     if (exists && ::lstat(path_.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
         if (char* const real = ::realpath(path_.c_str(), nullptr)) {
             path_ = real;

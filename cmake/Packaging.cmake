@@ -25,7 +25,7 @@ iota subscript, modern monotonic or ancient polytonic, in any case, into
 the bare capital letters of uncial script.
 .
 The window takes a pasted passage: Convert turns every Greek letter that
-Velmora knows (286 of them) into its capital, Clean turns everything else
+Velmora knows (${VELMORA_LETTER_COUNT} of them) into its capital, Clean turns everything else
 into spaces while keeping the lines, Spaces reduces runs of spaces to one,
 and Copy puts the result on the clipboard.
 .

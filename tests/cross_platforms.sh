@@ -48,6 +48,13 @@ cli() {
 
 # Wine: a prefix of our own, made once, quietly; its server stopped at the end.
 export WINEPREFIX=$cache/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win64
+# Wine 10 (Debian 13) looks for a Wayland display first, and Wayland's library writes an error
+# onto the program's standard error where XDG_RUNTIME_DIR is not set (as under CI): a folder
+# of our own then, empty.
+if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
+  export XDG_RUNTIME_DIR=$cache/xdg-runtime
+  mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+fi
 export LC_ALL=C.UTF-8  # Wine hands non-ASCII arguments and file names on as UTF-8
 stop_wine() { if command -v wineserver > /dev/null && [ -d "$WINEPREFIX" ]; then wineserver -k 2> /dev/null || true; fi; }
 trap stop_wine EXIT
@@ -104,8 +111,16 @@ for target in "${targets[@]}"; do
   echo "== $target: build"
   build=build-$(preset "$target")
   if [ "$target" = windows ]; then
-    # The one Windows build, velmora.exe and its tests with it.
-    if ! scripts/build-windows > "build-cross/$target.log" 2>&1; then
+    # The one Windows build, velmora.exe and its tests with it; without the window where there
+    # is no Windows Qt of this system's version (scripts/qt6-mingw says why).
+    without=
+    qt_status=0
+    scripts/qt6-mingw > /dev/null 2> build-cross/qt6-mingw.log || qt_status=$?
+    if [ $qt_status = 3 ]; then
+      without=--without-window
+      echo "-- windows: velmora-cli.exe and the core only: $(cat build-cross/qt6-mingw.log)"
+    fi
+    if ! scripts/build-windows $without > "build-cross/$target.log" 2>&1; then
       cat "build-cross/$target.log"
       exit 1
     fi

@@ -3,7 +3,11 @@
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
 
+#include <cstdio>
+#include <fstream>
 #include <set>
+#include <sstream>
+#include <vector>
 
 #include "conversion/attaching.h"
 #include "conversion/letters.h"
@@ -38,12 +42,30 @@ bool IcuSaysTableLetter(char32_t c) {
     return u_isalpha(static_cast<UChar32>(c)) && IsBasicGreekLetter(DecompositionBase(c));
 }
 
+std::string CodePointName(char32_t c) {
+    char name[16];
+    std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(c));
+    return name;
+}
+
+std::string VersionName(int version) {
+    char name[16];
+    std::snprintf(name, sizeof name, "%d.%d", version / 100, version % 100);
+    return name;
+}
+
+// On the code points that the tables' Unicode version had (tests/unicode_attaching.h): with a
+// newer ICU, the two blocks' letters added since are no table letters.
 TEST(LetterTable, AgreesWithIcuOnEveryCodePointOfBothBlocks) {
     int found = 0;
     for (const auto& [first, last] : {std::pair<char32_t, char32_t>{0x370, 0x3FF}, {0x1F00, 0x1FFF}}) {
         for (char32_t c = first; c <= last; ++c) {
-            SCOPED_TRACE(testing::Message() << "U+" << std::hex << std::uppercase << static_cast<unsigned>(c));
+            SCOPED_TRACE(CodePointName(c));
             const int k = FindLetter(c);
+            if (!icu_reference::KnownAsTheTablesKnewIt(c)) {
+                EXPECT_EQ(k, 0) << "a letter of the table that its Unicode version did not have";
+                continue;
+            }
             ASSERT_EQ(k != 0, IcuSaysTableLetter(c));
             const auto capital = static_cast<char32_t>(u_toupper(static_cast<UChar32>(DecompositionBase(c))));
             EXPECT_EQ(UncialOf(c), k ? capital : 0);
@@ -105,12 +127,93 @@ TEST(LetterTable, OnlySingleWellFormedCharactersAreFound) {
     EXPECT_EQ(UncialOf(0x3AC), char32_t{0x391});
 }
 
-TEST(Attaching, AgreesWithIcuOnEveryCodePoint) {
-    int attaching = 0;
-    for (char32_t c = 0; c <= 0x10FFFF; ++c) {
-        if (Attaches(c) != icu_reference::Attaches(c)) FAIL() << "U+" << std::hex << static_cast<unsigned>(c);
-        attaching += Attaches(c);
+// A file of the source tree (README.md, say), each run of whitespace and line breaks read as
+// one space.
+std::string SourceText(const std::string& name) {
+    std::ifstream file(std::string(VELMORA_SOURCE_DIR) + "/" + name);
+    std::ostringstream text;
+    text << file.rdbuf();
+    std::string spaced;
+    for (const char c : text.str()) {
+        const bool space = c == ' ' || c == '\n' || c == '\t' || c == '\r';
+        if (!space)
+            spaced += c;
+        else if (spaced.empty() || spaced.back() != ' ')
+            spaced += ' ';
     }
+    return spaced;
+}
+
+// The numbers written in `text` between `before` and `after`, at every place.
+std::vector<std::string> NumbersBetween(const std::string& text, std::string_view before, std::string_view after) {
+    std::vector<std::string> numbers;
+    for (std::size_t at = text.find(before); at != std::string::npos; at = text.find(before, at + 1)) {
+        std::size_t end = at + before.size();
+        while (end < text.size() && text[end] >= '0' && text[end] <= '9') ++end;
+        if (end > at + before.size() && text.compare(end, after.size(), after) == 0)
+            numbers.push_back(text.substr(at + before.size(), end - at - before.size()));
+    }
+    return numbers;
+}
+
+// What people write about the table, held to it (the build writes the count into the package's
+// description, the manual pages and the AppStream metadata from LetterCount itself): the
+// sentence of each file that gives the count, and every "(N of them)" there.
+TEST(LetterTable, TheDocumentsGiveItsCount) {
+    const struct {
+        const char *file, *before, *after;
+    } rows[] = {
+        {"README.md", "every Greek letter that Velmora knows (", " of them)"},
+        {"HACKING.md", "the letter table (`letters`, ", " letters"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.file);
+        const std::string text = SourceText(row.file);
+        ASSERT_GT(text.size(), 1000u) << "not read from " VELMORA_SOURCE_DIR;
+        const std::vector<std::string> sentence = NumbersBetween(text, row.before, row.after);
+        ASSERT_EQ(sentence.size(), 1u) << "the sentence \"" << row.before << "N" << row.after << "\", once";
+        EXPECT_EQ(sentence[0], std::to_string(LetterCount));
+        for (const std::string& number : NumbersBetween(text, "(", " of them)"))
+            EXPECT_EQ(number, std::to_string(LetterCount)) << "(" << number << " of them)";
+    }
+}
+
+// Every code point that the table's Unicode version had is held to ICU. What a newer ICU adds
+// is reported (the table is made again from it as HACKING.md says), not a failure: the table
+// cannot know it, and must hold none of it.
+TEST(Attaching, AgreesWithIcuOnEveryCodePoint) {
+    int attaching = 0, compared = 0;
+    std::vector<char32_t> newerAttaching, unknownToIcu;
+    for (char32_t c = 0; c <= 0x10FFFF; ++c) {
+        attaching += Attaches(c);
+        if (icu_reference::NewerThanTheTables(c)) {
+            if (Attaches(c)) FAIL() << CodePointName(c) << " attaches, yet came after the table's Unicode version";
+            if (icu_reference::AttachesInIcu(c)) newerAttaching.push_back(c);
+            continue;
+        }
+        if (icu_reference::UnknownToIcu(c)) {
+            unknownToIcu.push_back(c);
+            continue;
+        }
+        ++compared;
+        if (Attaches(c) != icu_reference::Attaches(c)) FAIL() << CodePointName(c);
+    }
+    const std::string table = VersionName(icu_reference::TableUnicode), icu = VersionName(icu_reference::IcuUnicode());
+    if (!newerAttaching.empty()) {
+        std::string list;
+        for (const char32_t c : newerAttaching) list.append(" ").append(CodePointName(c));
+        std::printf(
+            "Newer than the table: ICU %s (Unicode %s) has %zu characters that attach, added after the "
+            "table's Unicode %s:%s\n",
+            U_ICU_VERSION, icu.c_str(), newerAttaching.size(), table.c_str(), list.c_str());
+        RecordProperty("newer_than_the_table", list);
+    }
+    if (!unknownToIcu.empty())
+        std::printf(
+            "Older than the table: ICU %s (Unicode %s) does not know %zu code points that the table's Unicode "
+            "%s may have; left out\n",
+            U_ICU_VERSION, icu.c_str(), unknownToIcu.size(), table.c_str());
+    EXPECT_GT(compared, 0x100000);  // most of them, whatever the two versions
     EXPECT_GT(attaching, 900);
     EXPECT_TRUE(Attaches(0x301) && Attaches(0x345) && Attaches(0x34F) && Attaches(0x1161) && Attaches(0x3099));
     EXPECT_FALSE(Attaches(0x3B1) || Attaches(0x1FBE) || Attaches(0x1FBD) || Attaches('\n') || Attaches(0x110000));
@@ -136,8 +239,10 @@ TEST(Attaching, ThreeByteRowsForTheWalkAreThoseWithACharacterThatAttaches) {
     for (int lead = 0xE0; lead <= 0xEF; ++lead) {
         for (int second = 0x80; second <= 0xBF; ++second) {
             const char32_t first = char32_t(lead & 0x0F) << 12 | char32_t(second & 0x3F) << 6;
-            bool walk = first < 0x800 || (first >= 0xD800 && first < 0xE000);
+            bool walk = first < 0x800 || (first >= 0xD800 && first < 0xE000), known = true;
             for (char32_t c = first; c < first + 64 && !walk; ++c) walk = icu_reference::Attaches(c) || c == 0x2126;
+            for (char32_t c = first; c < first + 64; ++c) known = known && !icu_reference::UnknownToIcu(c);
+            if (!walk && !known) continue;  // (an ICU older than the table may not know what makes it one)
             const auto l = static_cast<rows::Byte>(lead), s = static_cast<rows::Byte>(second);
             EXPECT_EQ(rows::ForTheWalk(l, s), walk) << std::hex << lead << ' ' << second;
             EXPECT_TRUE(!walk || rows::ClassesForTheWalk(l, s)) << std::hex << lead << ' ' << second;

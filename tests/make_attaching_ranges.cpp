@@ -21,7 +21,7 @@ int main() {
     char32_t first = 0;
     bool inside = false;
     for (char32_t c = 0; c <= 0x110000; ++c) {
-        const bool attaches = c <= 0x10FFFF && velmora::icu_reference::Attaches(c);
+        const bool attaches = c <= 0x10FFFF && velmora::icu_reference::AttachesInIcu(c);
         if (attaches && !inside) first = c, inside = true;
         if (!attaches && inside) {
             std::printf("%s{0x%04X, 0x%04X},", column == 0 ? "" : " ", static_cast<unsigned>(first),

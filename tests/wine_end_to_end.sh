@@ -27,6 +27,11 @@ exe=$(realpath "$1") cli=$(realpath "$2") window_tests=$(realpath "$3") out=$(re
 
 cache=$("$(dirname "$0")/../scripts/cache-folder")
 export WINEPREFIX=$cache/wine-window WINEARCH=win64 WINEDEBUG=-all
+# (Wine 10 complains on standard error without XDG_RUNTIME_DIR: see tests/cross_platforms.sh.)
+if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
+  export XDG_RUNTIME_DIR=$cache/xdg-runtime
+  mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+fi
 # No .NET and no web engine: the prefix is made without asking to download them.
 export WINEDLLOVERRIDES="mscoree,mshtml="
 # Where the window keeps its settings.

@@ -287,11 +287,9 @@ bool IsInstalledWithEveryLetter(const QString& family) {
 QStringList GreekFaces() {
     QStringList faces = {
 #if defined(Q_OS_WIN)
-        QStringLiteral("Segoe UI"),
-        QStringLiteral("Palatino Linotype"),
+        QStringLiteral("Segoe UI"), QStringLiteral("Palatino Linotype"),
 #endif
-        QStringLiteral("DejaVu Sans")
-    };
+        QStringLiteral("DejaVu Sans")};
     faces.removeIf([](const QString& family) { return !IsInstalledWithEveryLetter(family); });
     return faces;
 }

@@ -140,8 +140,7 @@ Byte* ConvertWalk(const Byte* p, const Byte* end, Byte* o, ConvertState& state) 
         const Byte lead = *p;
         if (lead < 0x80) {
             after = false;
-            AsciiRun<Fold>(
-                p, end, o, afterCr, [](std::uint64_t w) { return w; }, [](Byte c) { return c; });
+            AsciiRun<Fold>(p, end, o, afterCr, [](std::uint64_t w) { return w; }, [](Byte c) { return c; });
             continue;
         }
         if (Fold) afterCr = false;

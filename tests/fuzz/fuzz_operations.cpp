@@ -212,11 +212,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Require(OnlyLettersSpacesAndCrLf(velmora::Cleaned(text, path)), "Clean leaves letters, spaces and CR LF");
 
     // Canonically equivalent texts, canonically equivalent results; and the walks' results.
+    // (ICU normalizes by its own Unicode version: the equivalence is that of the tables' version
+    // only for texts whose characters that version had.)
     namespace icu = velmora::icu_reference;
+    const bool asTheTablesKnewIt = icu::AllKnownAsTheTablesKnewThem(text);
     const std::string nfd = icu::Nfd(text), nfc = icu::Nfc(text);
     for (auto op : {&velmora::Converted, &velmora::Cleaned, &velmora::SpacesCollapsed}) {
         const std::string result = icu::Nfc(op(text, path));
-        Require(icu::Nfc(op(nfd, path)) == result && icu::Nfc(op(nfc, path)) == result, "canonical equivalence");
+        Require(!asTheTablesKnewIt || (icu::Nfc(op(nfd, path)) == result && icu::Nfc(op(nfc, path)) == result),
+                "canonical equivalence");
         Require(icu::Nfc(op(text, walks)) == result, "the walks give the same");
     }
 
