@@ -286,12 +286,17 @@ const unsigned char* StyledConverter::QuickAs(const unsigned char* p, const unsi
         }
         if (wrong) goto careful;  // (the block, the careful way)
         const unsigned char* const block = p;
+        // Whether the block has a run of eight bytes of ASCII or more (asked a character at a
+        // time only where it has: the same answer for the whole block, which the processor sees).
+        std::uint64_t eights = plain;
+        for (int k = 1; k < 8; ++k) eights &= plain >> k;
+        const bool runs = eights != 0 && !(continuous && !drop);
         while (starts) {
             const int at = std::countr_zero(starts);
             const unsigned char* const c = block + at;
             // A run of ASCII, of eight bytes or more: English, between the Greek, as one.
-            const int run = std::countr_one(plain >> at);
-            if (run >= 8 && !(continuous && !drop)) [[unlikely]] {
+            const int run = runs ? std::countr_one(plain >> at) : 0;
+            if (run >= 8) [[unlikely]] {
                 if (letters != 0) {
                     // The word before ends here.
                     const std::size_t wordStart = static_cast<std::size_t>(o - data) - wordBytes;
