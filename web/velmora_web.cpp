@@ -2,13 +2,16 @@
 // stages, LF line breaks out), Convert in the style the page has chosen, and the check that a
 // file is UTF-8.
 //
-// A text area's text goes in and out as the browser holds it, UTF-16: the page writes its
-// code units straight into this module's memory (velmora_room16), one operation runs over it
-// (velmora_run16) in pieces of UTF-8, and the page decodes the UTF-16 result, once, from
-// velmora_result16. The browser's own UTF-8 encoder and decoder take two to three times as
-// long as copying code units in and out; with the look-ups here to and from UTF-8, Greek text
-// goes through a little faster this way, mostly English text slower (bench/web_bench.py gives
-// both). velmora_run takes UTF-8 from velmora_room instead, as the benchmark does for that.
+// The page runs this module in a worker of its own and keeps a text as UTF-8 there: the buttons
+// hand an operation its text a slice at a time (velmora_begin, then velmora_feed on each slice
+// written into velmora_room, then velmora_finish), and take the result's bytes out of
+// velmora_result after each slice, so that the module's memory holds a slice and its result,
+// never a whole book, and the page can say how far it has come. No text is turned into a
+// JavaScript string but the part that a text area shows.
+//
+// velmora_run16 takes a text as the browser holds a string, UTF-16, from velmora_room16, and
+// leaves its result as UTF-16 (or UTF-8) in one go; velmora_run the same from UTF-8. The page
+// offers both to its tests (velmora.run), which hold every way in to velmora-cli.
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
@@ -59,6 +62,7 @@ velmora::TextBuffer bytes;    // a file's bytes, as the page wrote them
 Utf16Buffer input;            // the text of an area, as the page wrote it
 Utf16Buffer result;           // what the last operation made of it
 velmora::TextBuffer result8;  // the same, in UTF-8
+std::unique_ptr<velmora::Pipeline> sliced;  // an operation that velmora_feed hands its text a slice at a time
 std::size_t inputBytes;       // the size of the last operation's text in UTF-8
 velmora::Style style;         // what Convert writes
 std::string styleWords;       // a style as words, to and from the page
@@ -232,6 +236,44 @@ EMSCRIPTEN_KEEPALIVE long velmora_run(int operation, std::size_t size, bool utf8
         inputBytes = size;
     });
 }
+
+// Starts operation `operation` (0 Convert, 1 Clean, 2 Spaces) on a text that velmora_feed hands
+// it a slice at a time; Convert writes the style set now. Returns -1 for an operation that does
+// not exist, 0 otherwise.
+EMSCRIPTEN_KEEPALIVE int velmora_begin(int operation) {
+    if (operation < 0 || operation >= static_cast<int>(Operations.size())) return -1;
+    result8.clear();
+    inputBytes = 0;
+    sliced = std::make_unique<velmora::Pipeline>([](std::string_view piece) { result8.append(piece); });
+    velmora::AddOperations(*sliced, std::span(&Operations[static_cast<std::size_t>(operation)], 1),
+                           velmora::LineBreak::Lf, style);
+    return 0;
+}
+
+// Hands the operation begun the first `size` bytes of velmora_room(): UTF-8, whole characters.
+// Returns how many bytes of the result wait at velmora_result(), which velmora_taken then drops.
+EMSCRIPTEN_KEEPALIVE long velmora_feed(std::size_t size) {
+    if (!sliced) return -1;
+    for (std::size_t at = 0; at < size;) {  // in velmora-cli's pieces: the stages hold a few of them
+        std::string_view piece = std::string_view(bytes.data(), size).substr(at, 4 * PieceUnits);
+        if (at + piece.size() < size) piece = piece.substr(0, velmora::WholeCharacters(piece));
+        sliced->Feed(piece);
+        at += piece.size();
+    }
+    inputBytes += size;
+    return static_cast<long>(result8.size());
+}
+
+// Ends the operation begun; returns how many bytes of the result wait at velmora_result().
+EMSCRIPTEN_KEEPALIVE long velmora_finish() {
+    if (!sliced) return -1;
+    sliced->Finish();
+    sliced.reset();
+    return static_cast<long>(result8.size());
+}
+
+// The page has copied out the bytes waiting at velmora_result().
+EMSCRIPTEN_KEEPALIVE void velmora_taken() { result8.clear(); }
 
 EMSCRIPTEN_KEEPALIVE const char16_t* velmora_result16() { return result.data(); }
 EMSCRIPTEN_KEEPALIVE const char* velmora_result() { return result8.data(); }
