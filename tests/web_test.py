@@ -30,6 +30,7 @@ import http.server
 import json
 import os
 import pathlib
+import random
 import re
 import subprocess
 import sys
@@ -155,6 +156,12 @@ def cli_error(path):
     return run.returncode, run.stderr.decode()
 
 
+def cli_error_bytes(folder, name, data):
+    path = folder / name
+    path.write_bytes(data)
+    return cli_error(path)
+
+
 def start_browser(language):
     options = webdriver.ChromeOptions()
     options.binary_location = '/usr/bin/chromium'
@@ -187,6 +194,10 @@ class Page:
     def value(self, area):
         return self.d.execute_script('return document.getElementById(arguments[0]).value', area)
 
+    def whole(self, area):
+        """The whole text of the area, where it shows only a part of it."""
+        return self.d.execute_async_script('velmora.text(arguments[0]).then(arguments[1])', area)
+
     def type_text(self, area, text):
         """Puts `text` in the area as typing would (an input event)."""
         self.d.execute_script(
@@ -197,11 +208,27 @@ class Page:
         return self.d.find_element(By.ID, 'status').text
 
     def click(self, button):
-        """Clicks the button and waits for the status line to be written."""
+        """Clicks the button (brought to the middle of the window: the status line at its foot
+        covers what is behind it) and waits for the page to finish and write the status line."""
         self.d.execute_script('document.getElementById("status").textContent = ""')
-        self.d.find_element(By.ID, button).click()
-        wait_for(self.d, lambda: self.status() != '', f'the status after {button}')
+        element = self.d.find_element(By.ID, button)
+        self.d.execute_script('arguments[0].scrollIntoView({block: "center"})', element)
+        element.click()
+        self.idle(f'the status after {button}')
         return self.status()
+
+    def idle(self, what='the page is done'):
+        """Waits until the page has done what it was asked (it works in a worker) and said so."""
+        wait_for(self.d, lambda: self.d.execute_script(
+            'return !document.getElementById("page").hasAttribute("aria-busy") &&'
+            ' document.getElementById("status").textContent !== ""'), what, 60)
+
+    def run(self, names, text, way):
+        """The core's operations `names` on `text` as the page hands a string over `way`: their results."""
+        return self.d.execute_async_script(
+            'const [names, text, way, done] = arguments;'
+            'Promise.all(names.map(n => velmora.run(n, text, way))).then(r => done(r.map(x => x.text)),'
+            ' e => done(String(e)));', names, text, way)
 
     def keys(self, *keys):
         chain = ActionChains(self.d)
@@ -230,8 +257,7 @@ def test_operations(p, work):
         # Both ways the page has of handing a text to the core (as UTF-16, and as UTF-8 through
         # the browser's encoder and decoder), whichever it picks for this text.
         for way in ('utf16', 'utf8'):
-            got = p.d.execute_script('return ["convert", "clean", "spaces"].map('
-                                     'n => velmora.run(n, arguments[0], arguments[1]).text)', text, way)
+            got = p.run(['convert', 'clean', 'spaces'], text, way)
             check([g.encode() for g in got] == [velmora_cli(data, o) for o in ('--convert', '--clean', '--spaces')],
                   f'{name}: the operations as {way} differ from velmora-cli')
         p.type_text('input', text)
@@ -249,43 +275,94 @@ def test_operations(p, work):
         check(p.value('output').encode() == velmora_cli(converted, '--spaces'),
               f'{name}: Spaces after Convert differs from velmora-cli --spaces')
 
-    # Undo: one Ctrl+Z for each button's change, walked back and forth with the focus on a
-    # button, and in an area after typing (the browser's own undo first).
+    test_undo(p)
+
+
+def focus(p, element_id):
+    p.d.execute_script('document.getElementById(arguments[0]).focus()', element_id)
+
+
+def test_undo(p):
+    """Undo as the window has it: each area one history of typing and of the buttons' changes,
+    walked by Ctrl+Z and Ctrl+Y (or Ctrl+Shift+Z) in that area; with the focus on a button, the
+    areas that the last button changed; nothing undone comes back but by redo."""
     text = TEXTS['polytonic']
     converted = velmora_cli(text.encode(), '--convert').decode()
     cleaned = velmora_cli(converted.encode(), '--clean').decode()
+    reload(p)  # histories of its own
     p.type_text('input', text)
     p.type_text('output', 'before')
     p.click('convert')
     p.click('clean')
     p.click('clear')
     check(p.value('input') == '' and p.value('output') == cleaned, 'Clear empties the input only')
-    p.keys('z')
-    check(p.value('input') == text and p.value('output') == cleaned, 'Ctrl+Z after Clear brings the input back')
-    p.keys('z')
-    check(p.value('output') == converted, 'Ctrl+Z after Clean brings the converted text back')
-    p.keys('y')
-    check(p.value('output') == cleaned, 'Ctrl+Y does Clean again')
-    p.keys('z', 'z')
-    check(p.value('output') == 'before' and p.value('input') == text, 'Ctrl+Z twice more takes back Convert')
-    # The history keeps the newest 32 steps.
+    # (where the focus is, the keys, then the input and the output, what it shows)
+    for where, keys, expected, what in (
+            ('clear', 'z', (text, cleaned), 'Ctrl+Z on the Clear button takes Clear back'),
+            ('clear', 'z', ('', cleaned), 'the next Ctrl+Z there takes back the typing in the input, the area Clear changed'),
+            ('clear', 'z', ('', cleaned), 'the input has nothing older: nothing changes'),
+            ('clear', 'y', (text, cleaned), 'Ctrl+Y there types the input again'),
+            ('output', 'z', (text, converted), 'Ctrl+Z in the output takes Clean back'),
+            ('output', 'y', (text, cleaned), 'Ctrl+Y in the output does Clean again'),
+            ('output', 'Z', (text, cleaned), 'Ctrl+Shift+Z in the output finds nothing more to redo'),
+            ('output', 'zz', (text, 'before'), 'Ctrl+Z twice more in the output takes back Clean and Convert'),
+            ('output', 'z', (text, ''), 'and then the typing in the output'),
+            ('input', 'z', ('', ''), 'Ctrl+Z in the input takes back its own typing, not the output\'s'),
+            ('input', 'Z', (text, ''), 'Ctrl+Shift+Z in the input types it again'),
+            ('output', 'yy', (text, converted), 'Ctrl+Y in the output walks its steps forward again')):
+        focus(p, where)
+        for key in keys:
+            if key == 'Z':
+                ActionChains(p.d).key_down(Keys.CONTROL).key_down(Keys.SHIFT).send_keys('z').key_up(Keys.SHIFT) \
+                    .key_up(Keys.CONTROL).perform()
+                time.sleep(0.1)
+            else:
+                p.keys(key)
+        got = (p.value('input'), p.value('output'))
+        check(got == expected, f'{what}: {got!r}')
+        check(p.d.execute_script('return document.activeElement.id') == where, f'{what}: the focus stays on {where}')
+
+    # The history keeps the newest 32 changes of the buttons.
+    focus(p, 'output')
+    p.d.execute_script("for (let i = 0; i < 40; ++i) document.getElementById('spaces').click();")
+    p.idle('40 clicks of Spaces')
     undone = p.d.execute_script("""
-        for (let i = 0; i < 40; ++i) document.getElementById('spaces').click();
         const z = () => document.dispatchEvent(new KeyboardEvent('keydown', {key: 'z', ctrlKey: true, bubbles: true}));
         let count = 0;
         for (z(); document.getElementById('status').textContent === 'Undone.' && count < 50; z()) ++count;
         return count;""")
-    check(undone == 32, f'the history keeps 32 steps, not {undone}')
+    check(undone == 32, f'the history keeps 32 changes of the buttons, not {undone}')
+    before = p.value('output')
     p.click('convert')
     output = p.d.find_element(By.ID, 'output')
     output.click()
     output.send_keys(Keys.END, ' typed')
     check(p.value('output') == converted + ' typed', 'typing in the output area')
     p.keys('z')
-    check(p.value('output') == converted, 'Ctrl+Z in the area undoes the typing first')
+    check(p.value('output') == converted, 'Ctrl+Z in the area takes back the word typed')
     p.keys('z')
-    time.sleep(0.1)
-    check(p.value('output') == 'before', 'the next Ctrl+Z in the area takes back Convert')
+    check(p.value('output') == before, 'the next Ctrl+Z in the area takes back Convert')
+
+    # As the report had it: type "λόγος", Convert, back into the input.
+    reload(p)
+    area = p.d.find_element(By.ID, 'input')
+    area.click()
+    area.send_keys('λόγος')
+    p.click('convert')
+    for where, key, expected, what in (
+            ('input', 'z', ('', 'ΛΟΓΟΣ'), 'Ctrl+Z in the input takes the typing back, and leaves the output'),
+            ('input', 'z', ('', 'ΛΟΓΟΣ'), 'a second Ctrl+Z brings nothing back'),
+            ('input', 'y', ('λόγος', 'ΛΟΓΟΣ'), 'Ctrl+Y types it again'),
+            ('output', 'z', ('λόγος', ''), 'Ctrl+Z in the output takes Convert back, and leaves the input'),
+            ('output', 'z', ('λόγος', ''), 'and nothing more'),
+            ('convert', 'y', ('λόγος', 'ΛΟΓΟΣ'), 'Ctrl+Y on Convert does it again'),
+            ('convert', 'z', ('λόγος', ''), 'Ctrl+Z on Convert takes it back'),
+            ('convert', 'z', ('λόγος', ''), 'and no further: Convert changed the output alone')):
+        focus(p, where)
+        p.keys(key)
+        got = (p.value('input'), p.value('output'))
+        check(got == expected, f'"λόγος": {what}: {got!r}')
+        check(p.d.execute_script('return document.activeElement.id') == where, f'"λόγος": {what}: the focus stays')
 
 
 def choose_style(p, choice, options=None):
@@ -311,7 +388,7 @@ def reload(p):
 def convert_clicked(p, text):
     p.type_text('input', text)
     p.click('convert')
-    return p.value('output').encode()
+    return p.whole('output').encode()
 
 
 def test_styles(p, work):
@@ -337,14 +414,14 @@ def test_styles(p, work):
             expected = velmora_cli(text.encode(), *cli_options)
             what = f'{name}, {" ".join(cli_options)}'
             for way in ('utf16', 'utf8'):
-                got = p.d.execute_script('return velmora.run("convert", arguments[0], arguments[1]).text', text, way)
+                got, = p.run(['convert'], text, way)
                 check(got.encode() == expected, f'{what}: Convert as {way} differs from velmora-cli')
             check(convert_clicked(p, text) == expected, f'{what}: the Convert button differs from velmora-cli')
     # A style is what Convert writes: Clean and Spaces are what they always were.
     choose_style(p, 'codex')
     for name in ('polytonic', 'across pieces'):
         data = texts[name].encode()
-        got = p.d.execute_script('return ["clean", "spaces"].map(n => velmora.run(n, arguments[0]).text)', texts[name])
+        got = p.run(['clean', 'spaces'], texts[name], 'utf8')
         check([g.encode() for g in got] == [velmora_cli(data, '--clean'), velmora_cli(data, '--spaces')],
               f'{name}: Clean and Spaces with Codex chosen differ from velmora-cli')
     choose_style(p, 'bare')
@@ -569,7 +646,7 @@ def test_files(p, work):
     p.type_text('output', 'old')
     p.d.execute_script('document.getElementById("status").textContent = ""')
     p.d.find_element(By.ID, 'file').send_keys(str(good))
-    wait_for(p.d, lambda: p.status() != '', 'the status after Open')
+    p.idle('the status after Open')
     check(p.value('input') == as_held and p.value('output') == '', f'Open fills the input ({p.status()!r})')
     p.click('convert')
     check(p.value('output').encode() == velmora_cli(good.read_bytes(), '--convert'), 'an opened file converts as velmora-cli')
@@ -584,7 +661,7 @@ def test_files(p, work):
             for (const type of ['dragenter', 'dragover', 'drop'])
                 target.dispatchEvent(new DragEvent(type, {dataTransfer: transfer, bubbles: true, cancelable: true}));
         """, name, base64.b64encode(data).decode())
-        wait_for(p.d, lambda: p.status() != '', f'the status after dropping {name}')
+        p.idle(f'the status after dropping {name}')
         return p.status()
 
     dropped = 'ϲοφία\r\n' * 3
@@ -607,16 +684,73 @@ def test_files(p, work):
               f'the message for {name} is {status!r} (velmora-cli: {message.strip()!r})')
         check(p.value('input') == 'untouched' and p.value('output') == 'untouched too', f'{name} changes nothing')
 
-    # Save downloads the output as UTF-8.
+    # Files as Greek users have them: each read as the browser's own decoders (here Python's) read
+    # it, and converted as velmora-cli converts the same text in UTF-8; a file in an old Greek
+    # encoding offered in one line, opened as chosen; anything else refused, changing nothing.
+    greek = 'Ἄνδρα μοι ἔννεπε, Μοῦσα, πολύτροπον.\r\nΆλλο ένα «τραγούδι» — ΆΈΉΊΌΎΏ ϊϋ ΐΰ, 2€.\n'
+    monotonic = 'Άλλο ένα τραγούδι: Άρτα, Ένα, Ήλιος, Ίσως, Όχι, Ύδρα, Ώρα; ϊϋ ΐΰ.\r\nΜε ελληνικά γράμματα.\n'
+    random_bytes = bytes(random.Random(34).randrange(256) for _ in range(4096))
+    # (file, its bytes, the text it holds or None where it is refused, the encoding the page offers first)
+    for name, data, held, offered in (
+            ('bom.txt', b'\xef\xbb\xbf' + greek.encode(), greek, None),
+            ('notepad-unicode.txt', b'\xff\xfe' + greek.encode('utf-16-le'), greek, None),
+            ('big-endian.txt', b'\xfe\xff' + greek.encode('utf-16-be'), greek, None),
+            ('windows.txt', monotonic.encode('cp1253'), monotonic, 'Windows-1253'),
+            ('iso.txt', monotonic.encode('iso8859_7'), monotonic, 'ISO-8859-7'),
+            ('random.bin', random_bytes, None, None)):
+        p.type_text('input', 'untouched')
+        p.type_text('output', 'untouched too')
+        status = drop(name, data)
+        if offered:
+            check(status == f'{name} is not UTF-8, but looks like Greek in {offered}: open it so?',
+                  f'{name}: the page offers {offered}: {status!r}')
+            check(p.value('input') == 'untouched', f'{name}: the offer alone changes nothing')
+            buttons = p.d.execute_script('return [...document.querySelectorAll("#offer button")].map(b => b.textContent)')
+            other = ({'Windows-1253', 'ISO-8859-7'} - {offered}).pop()
+            check(buttons == [f'Open as {offered}', f'Open as {other}', 'Cancel'], f'{name}: the offer\'s buttons {buttons}')
+            check(p.d.execute_script('return document.activeElement.textContent') == f'Open as {offered}',
+                  f'{name}: the focus on the offer')
+            ActionChains(p.d).send_keys(Keys.ENTER).perform()
+            p.idle(f'{name} opened as {offered}')
+            status = p.status()
+        if held is None:
+            code, message = cli_error_bytes(work, name, data)
+            at = re.search(r'invalid UTF-8 at byte (\d+)', message)
+            check(code == 1 and at and status == f'{name}: invalid UTF-8 at byte {at.group(1)}. The input is as it was.',
+                  f'{name}: refused as velmora-cli refuses it: {status!r} ({message.strip()!r})')
+            check(p.value('input') == 'untouched' and p.value('output') == 'untouched too', f'{name} changes nothing')
+            continue
+        as_held = held.replace('\r\n', '\n')
+        check(p.value('input') == as_held and p.value('output') == '', f'{name}: the input holds its text ({status!r})')
+        encoding = offered or ('UTF-16' if data[:2] in (b'\xff\xfe', b'\xfe\xff') else None)
+        check(status.startswith(f'{name} ({encoding}): ' if encoding else f'{name}: '),
+              f'{name}: the status names the encoding where it is not UTF-8: {status!r}')
+        p.click('convert')
+        check(p.value('output').encode() == velmora_cli(held.encode(), '--convert'),
+              f'{name}: converted as velmora-cli converts it in UTF-8')
+    # The offer declined: nothing changes.
+    p.type_text('input', 'untouched')
+    drop('declined.txt', monotonic.encode('cp1253'))
+    p.d.execute_script('[...document.querySelectorAll("#offer button")].pop().click()')
+    check(p.value('input') == 'untouched' and not p.d.find_element(By.ID, 'offer').is_displayed(),
+          'Cancel declines the offer and changes nothing')
+
+    # Save downloads the output as UTF-8, named after the file opened last.
     downloads = work / 'downloads'
     downloads.mkdir()
     p.cdp('Browser.setDownloadBehavior', behavior='allow', downloadPath=str(downloads))
-    p.type_text('output', TEXTS['outside the BMP'] + 'ΑΒΓ\nΔ')
-    p.click('save')
-    saved = downloads / 'velmora.txt'
-    wait_for(p.d, lambda: saved.exists() and saved.stat().st_size > 0, 'the download is written')
-    check(saved.exists() and saved.read_bytes() == (TEXTS['outside the BMP'] + 'ΑΒΓ\nΔ').encode(),
-          'Save downloads the output as velmora.txt')
+    for opened, saved_name in (('homer.txt', 'homer-uncial.txt'), ('notes.v2.text', 'notes.v2-uncial.txt'),
+                               ('README', 'README-uncial.txt'), (None, 'velmora.txt')):
+        if opened:
+            drop(opened, 'μῆνιν ἄειδε'.encode())
+        else:
+            reload(p)  # a page where no file was opened
+        p.type_text('output', TEXTS['outside the BMP'] + 'ΑΒΓ\nΔ')
+        p.click('save')
+        saved = downloads / saved_name
+        wait_for(p.d, lambda: saved.exists() and saved.stat().st_size > 0, f'the download {saved_name} is written')
+        check(saved.exists() and saved.read_bytes() == (TEXTS['outside the BMP'] + 'ΑΒΓ\nΔ').encode(),
+              f'Save after {opened} downloads the output as {saved_name}')
 
 
 def test_for_everyone(p):

@@ -21,7 +21,7 @@ function velmoraWorker() {
   var ShownUnits = VELMORA_SHOWN_UNITS;
   var Operations = { convert: 0, clean: 1, spaces: 2 };
   var encoder = new TextEncoder();
-  var decoder = new TextDecoder('utf-8');
+  var decoder = new TextDecoder('utf-8', { ignoreBOM: true });  // a byte-order mark is a character of the text
   var held = new Map(), nextId = 1;  // id -> {chunks: [Uint8Array of UTF-8], bytes}
 
   function setStyle(words) {
@@ -532,6 +532,7 @@ var velmora = typeof document === 'undefined' ? null : (function () {
 
   function say(text, problem) {
     offerBox.hidden = true;
+    offerBox.textContent = '';
     status.textContent = text;
     status.classList.toggle('problem', !!problem);
   }
@@ -745,14 +746,20 @@ var velmora = typeof document === 'undefined' ? null : (function () {
   function onInput(event) {
     var area = areaOf(event.target);
     var old = area.state.text, now = area.element.value;
-    if (area.state.id !== null || now === old) return;
+    if (now === old) return;
     var before = area.viewBefore || null;
     area.viewBefore = null;
-    if (now.length > ShownUnits) {
-      // Too long to edit here: the worker holds it whole, as it holds a long paste.
+    if (area.state.id !== null || now.length > ShownUnits) {
+      // A new text in place of one shown in part, or one too long to edit here: a step of its own,
+      // the worker holding a long text whole, as it holds a long paste.
       var state = { id: null, text: now };
       ++order;
       record(area, { order: order, state: area.state, before: before || view(area) });
+      if (now.length <= ShownUnits) {
+        show(area, state);
+        keepHeld();
+        return;
+      }
       area.state = state;
       if (area === output) printed.textContent = now;
       hold(now).then(function (held) {
@@ -1003,9 +1010,8 @@ var velmora = typeof document === 'undefined' ? null : (function () {
       button.textContent = encoding ? fill(t.open_as, Encodings[encoding]) : t.cancel;
       if (!i) button.className = 'main';
       button.addEventListener('click', function () {
-        offerBox.hidden = true;
+        say('');
         if (encoding) act(function () { return openFile(file, encoding); });
-        else say('');
       });
       offerBox.appendChild(button);
     });
@@ -1140,7 +1146,14 @@ var velmora = typeof document === 'undefined' ? null : (function () {
   function operateHeld(name, state) {
     return ask({ type: 'run', name: name, style: styleWords(), source: sourceOf(state) });
   }
-  return { start: start, run: run, hold: held, operate: operateHeld, language: language, shownUnits: ShownUnits };
+  // The whole text of an area ('input' or 'output'), shown or held.
+  function wholeText(which) {
+    var state = (which === 'input' ? input : output).state;
+    if (state.id === null) return Promise.resolve(state.text);
+    return ask({ type: 'blob', id: state.id, mime: 'text/plain' }).then(function (a) { return a.blob.text(); });
+  }
+  return { start: start, run: run, hold: held, operate: operateHeld, text: wholeText, language: language,
+           shownUnits: ShownUnits };
 })();
 
 // The module may be ready before this runs, or only after; in the worker, the worker starts.
