@@ -26,6 +26,7 @@ chromedriver, and the DevTools protocol through them):
 """
 import base64
 import functools
+import hashlib
 import http.server
 import json
 import os
@@ -753,6 +754,132 @@ def test_files(p, work):
               f'Save after {opened} downloads the output as {saved_name}')
 
 
+def large_text(megabytes):
+    """Polytonic and modern Greek with English and punctuation, `megabytes` of it in UTF-8: lines of
+    words drawn at random from the table's texts."""
+    words = ' '.join(list(TEXTS.values())[:4] + list(STYLE_TEXTS.values())[:3]).split()
+    draw = random.Random(megabytes)
+    lines, size = [], 0
+    while size < megabytes * 1_000_000:
+        line = ' '.join(draw.choice(words) for _ in range(draw.randrange(3, 16))) + ('\n\n' if draw.random() < .1 else '\n')
+        lines.append(line)
+        size += len(line.encode())
+    return ''.join(lines)
+
+
+def digest(p, area):
+    """The SHA-256 of the whole text of the area in UTF-8, as the page holds it."""
+    return p.d.execute_async_script("""
+        const [area, done] = arguments;
+        velmora.blob(area).then(b => b.arrayBuffer()).then(a => crypto.subtle.digest('SHA-256', a))
+            .then(h => done([...new Uint8Array(h)].map(x => x.toString(16).padStart(2, '0')).join('')));""", area)
+
+
+# The longest task that a button may keep the page busy on its thread, in seconds: 200 ms as the
+# issue asks, and 1 s with the processor slowed four times. The page's own tasks take a few tens of
+# milliseconds (it draws at most VELMORA_SHOWN_UNITS of a text); these limits leave a busy machine
+# room. The clipboard of Chromium copies the whole text on the page's thread, which no page can
+# cut into slices: on tens of megabytes its task is held to a generous 3 s, and printed.
+LONGEST_TASK = {1: 0.2, 4: 1.0}
+CLIPBOARD_LONGEST_TASK = 3.0
+
+
+def test_large(p, work, megabytes, throttle):
+    """A book of `megabytes` through every button, with the processor slowed `throttle` times: the
+    page never busy on its thread for long, a busy sign with progress once an action takes 200 ms,
+    the text shown in part and saying so, the results byte for byte velmora-cli's."""
+    text = large_text(megabytes)
+    data = text.encode()
+    path = work / f'book-{megabytes}.txt'
+    path.write_bytes(data)
+    converted = velmora_cli(data, '--convert')
+    cleaned = velmora_cli(converted, '--clean')
+    collapsed = velmora_cli(cleaned, '--spaces')
+    downloads = work / f'downloads-{megabytes}-{throttle}'
+    downloads.mkdir()
+    reload(p)
+    p.cdp('Browser.grantPermissions', permissions=['clipboardReadWrite', 'clipboardSanitizedWrite'])
+    p.cdp('Browser.setDownloadBehavior', behavior='allow', downloadPath=str(downloads))
+    p.d.execute_script("""
+        window.tasks = [];
+        new PerformanceObserver(list => list.getEntries().forEach(e => tasks.push([e.startTime, e.duration])))
+            .observe({type: 'longtask', buffered: true});
+        window.signs = [];  // the busy sign as it was every 20 ms, and whether the page was at work
+        const busy = document.getElementById('busy'), bar = document.getElementById('busy-bar');
+        const page = document.getElementById('page');
+        setInterval(() => signs.push([performance.now(), !busy.hidden, bar.hasAttribute('value') ? bar.value : -1,
+                                      page.hasAttribute('aria-busy')]), 20);""")
+    p.cdp('Emulation.setCPUThrottlingRate', rate=throttle)
+
+    def press(button):
+        element = p.d.find_element(By.ID, button)
+        p.d.execute_script('arguments[0].scrollIntoView({block: "center"})', element)
+        element.click()
+
+    def key(letter, where):
+        focus(p, where)
+        ActionChains(p.d).key_down(Keys.CONTROL).send_keys(letter).key_up(Keys.CONTROL).perform()
+
+    # (what, how, is it the clipboard's, the digest of the input and of the output after it, the status)
+    mb = lambda b: re.escape(f'{len(b) / 1e6:.1f} MB')
+    name = path.name
+    actions = (
+        ('Open', lambda: p.d.find_element(By.ID, 'file').send_keys(str(path)), False, data, b'', rf'{name}: {mb(data)}'),
+        ('Convert', lambda: press('convert'), False, data, converted, rf'Convert: {mb(data)}'),
+        ('Clean', lambda: press('clean'), False, data, cleaned, rf'Clean: {mb(converted)}'),
+        ('Spaces', lambda: press('spaces'), False, data, collapsed, rf'Spaces: {mb(cleaned)}'),
+        ('Ctrl+Z', lambda: key('z', 'spaces'), False, data, cleaned, r'Undone\.'),
+        ('Ctrl+Y', lambda: key('y', 'spaces'), False, data, collapsed, r'Redone\.'),
+        ('Copy', lambda: press('copy'), True, data, collapsed, rf'Copy: {mb(collapsed)}'),
+        ('Save', lambda: press('save'), False, data, collapsed, rf'Save: {mb(collapsed)}'),
+        ('Clear', lambda: press('clear'), False, b'', collapsed, rf'Clear: {mb(data)}'),
+        ('Paste', lambda: press('paste'), True, collapsed, b'', rf'Paste: {mb(collapsed)}'),
+        ('Clear', lambda: press('clear'), False, b'', b'', rf'Clear: {mb(collapsed)}'),
+        ('Ctrl+V', lambda: key('v', 'input'), True, collapsed, b'', rf'Paste: {mb(collapsed)}'))
+    sha = lambda b: hashlib.sha256(b).hexdigest()
+    what = f'{megabytes} MB, processor {throttle}x slower'
+    print(f'{what}: the longest task of the page\'s thread, and from the action to the result shown')
+    for action, how, clipboard, input_after, output_after, status in actions:
+        p.d.execute_script('document.getElementById("status").textContent = ""; window.tasks = []; window.signs = [];'
+                           'window.started = performance.now();')
+        started = time.monotonic()
+        how()
+        p.idle(f'{what}: {action} is done')
+        shown = time.monotonic() - started
+        time.sleep(0.2)  # the last frame's task
+        tasks, signs, began = p.d.execute_script('return [tasks, signs, started]')
+        longest = max([duration for start, duration in tasks if start + duration >= began] or [0]) / 1000
+        print(f'  {action:8} longest task {longest * 1000:5.0f} ms, shown after {shown:5.2f} s: {p.status()!r}')
+        limit = CLIPBOARD_LONGEST_TASK if clipboard and megabytes > 10 else LONGEST_TASK[throttle]
+        check(longest <= limit, f'{what}: {action} kept the page busy {longest * 1000:.0f} ms at once')
+        check(re.fullmatch(status + r'( in \d+\.\d\d s)?', p.status()), f'{what}: the status after {action}: {p.status()!r}')
+        check((digest(p, 'input'), digest(p, 'output')) == (sha(input_after), sha(output_after)),
+              f'{what}: after {action} the areas hold velmora-cli\'s texts')
+        # The busy sign: none before 200 ms, and shown (with how far it has come) where it took longer.
+        first = next((t for t, _, _, working in signs if working), began)
+        seen = [(t - first, value) for t, visible, value, _ in signs if visible]
+        check(all(t >= 180 for t, _ in seen), f'{what}: {action}: the busy sign came before 200 ms: {seen[:1]}')
+        at_work = [t for t, _, _, working in signs if working]
+        took = at_work[-1] - at_work[0] if at_work else 0
+        if took > 400:
+            check(seen, f'{what}: {action} took {took:.0f} ms without the busy sign')
+        if action in ('Convert', 'Clean', 'Spaces') and took > 600:
+            check(any(0 < value < 1 for _, value in seen), f'{what}: {action} took {took:.0f} ms without showing its progress')
+        # A text too long to draw is shown in part, and the area says so.
+        for area, held in (('input', input_after), ('output', output_after)):
+            part = len(held.decode()) > p.d.execute_script('return velmora.shownUnits')
+            note = p.d.execute_script('const n = document.getElementById(arguments[0] + "-note");'
+                                      'return [n.hidden ? "" : n.textContent, document.getElementById(arguments[0]).readOnly]',
+                                      area)
+            check(bool(note[0]) == part and note[1] == part and (not part or re.search(mb(held), note[0])),
+                  f'{what}: after {action} the {area} says it shows a part ({part}): {note}')
+        if action == 'Save':
+            saved = downloads / 'book-{}-uncial.txt'.format(megabytes)
+            wait_for(p.d, lambda: saved.exists() and saved.stat().st_size == len(collapsed), 'the download is written', 60)
+            check(saved.exists() and saved.read_bytes() == collapsed, f'{what}: Save downloads velmora-cli\'s text')
+    p.cdp('Emulation.setCPUThrottlingRate', rate=1)
+
+
 def test_for_everyone(p):
     areas = p.d.execute_script(
         'return [...document.querySelectorAll("textarea")].map(a => a.labels.length && a.labels[0].textContent)')
@@ -973,6 +1100,8 @@ def main():
             check(not errors, f'the page starts without errors: {errors}')
             for test in (test_operations, test_styles, test_files):
                 test(p, work)
+            for megabytes, throttle in ((5, 1), (5, 4), (50, 1)):
+                test_large(p, work, megabytes, throttle)
             for test in (test_help, test_clipboard, test_for_everyone, test_layout, test_style_controls,
                          test_style_layout, test_styles_remembered):
                 test(p)

@@ -17,7 +17,7 @@ var VELMORA_SCRIPT = typeof document !== 'undefined' && document.currentScript ?
 // or {seq, error}.
 function velmoraWorker() {
   'use strict';
-  var SliceBytes = 4 << 20;  // UTF-8 handed to the core at a time: the module's memory holds a slice
+  var SliceBytes = 1 << 20;  // UTF-8 handed to the core at a time: the module's memory holds a slice
   var ShownUnits = VELMORA_SHOWN_UNITS;
   var Operations = { convert: 0, clean: 1, spaces: 2 };
   var encoder = new TextEncoder();
@@ -930,21 +930,25 @@ var velmora = typeof document === 'undefined' ? null : (function () {
       return drawn().then(function () { sayDone(t.paste, bytesOf(state), started); });
     }, pasteRefused);
   }
-  // Ctrl+V of more than an area shows: the worker holds the text whole, as for Paste.
+  // Ctrl+V of more than an area shows: the worker holds the text whole, as for Paste. The browser
+  // hands the text over on the page's thread; the rest waits for a task of its own.
   function onPaste(event) {
     var area = areaOf(event.target), e = area.element;
     var data = event.clipboardData && event.clipboardData.getData('text/plain');
     if (!data || area.state.id !== null || e.value.length - (e.selectionEnd - e.selectionStart) + data.length <= ShownUnits) return;
     event.preventDefault();
-    var started = performance.now();
-    var text = e.value.slice(0, e.selectionStart) + data + e.value.slice(e.selectionEnd);
-    act(function () {
-      working(t.paste);
-      return asState(text).then(function (state) {
-        change([[area, state]]);
-        return drawn().then(function () { sayDone(t.paste, bytesOf(state), started); });
+    var started = performance.now(), start = e.selectionStart, end = e.selectionEnd;
+    setTimeout(function () {
+      act(function () {
+        working(t.paste);
+        var text = e.value.length ? e.value.slice(0, start) + data + e.value.slice(end) : data;
+        data = null;
+        return asState(text).then(function (state) {
+          change([[area, state]]);
+          return drawn().then(function () { sayDone(t.paste, bytesOf(state), started); });
+        });
       });
-    });
+    }, 0);
   }
 
   function copyRefused(part) {
@@ -1147,12 +1151,13 @@ var velmora = typeof document === 'undefined' ? null : (function () {
     return ask({ type: 'run', name: name, style: styleWords(), source: sourceOf(state) });
   }
   // The whole text of an area ('input' or 'output'), shown or held.
-  function wholeText(which) {
+  function wholeBlob(which) {
     var state = (which === 'input' ? input : output).state;
-    if (state.id === null) return Promise.resolve(state.text);
-    return ask({ type: 'blob', id: state.id, mime: 'text/plain' }).then(function (a) { return a.blob.text(); });
+    if (state.id === null) return Promise.resolve(new Blob([state.text]));
+    return ask({ type: 'blob', id: state.id, mime: 'text/plain' }).then(function (a) { return a.blob; });
   }
-  return { start: start, run: run, hold: held, operate: operateHeld, text: wholeText, language: language,
+  function wholeText(which) { return wholeBlob(which).then(function (blob) { return blob.text(); }); }
+  return { start: start, run: run, hold: held, operate: operateHeld, text: wholeText, blob: wholeBlob, language: language,
            shownUnits: ShownUnits };
 })();
 
