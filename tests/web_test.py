@@ -880,6 +880,211 @@ def test_large(p, work, megabytes, throttle):
     p.cdp('Emulation.setCPUThrottlingRate', rate=1)
 
 
+# The windows that the status line must be in sight in: (name, width, height, pixels to a CSS pixel,
+# a phone's). 200 % is a 1280x800 window zoomed twice.
+VIEWPORTS = (('1366x625', 1366, 625, 1, False), ('1280x657', 1280, 657, 1, False), ('360x740', 360, 740, 1, True),
+             ('200 percent', 640, 400, 2, False))
+
+
+def status_in_sight(p):
+    """Why the status line is not in sight without scrolling, or None where it is: written, inside the
+    window, and on top where it stands."""
+    return p.d.execute_script("""
+        const s = document.getElementById('status'), r = s.getBoundingClientRect();
+        if (!s.textContent) return 'empty';
+        if (r.top < 0 || r.bottom > innerHeight || r.left < 0 || r.right > innerWidth) return 'outside: ' + JSON.stringify(r);
+        const at = document.elementFromPoint(r.left + Math.min(r.width, 40) / 2, r.top + r.height / 2);
+        return s.contains(at) || at === s ? null : 'covered by ' + (at && (at.id || at.tagName));""")
+
+
+def layout(p):
+    """Where the areas and buttons stand, and how far the page is scrolled."""
+    return p.d.execute_script("""
+        return [scrollX, scrollY, ...[...document.querySelectorAll('textarea, main button')].filter(e => e.offsetParent)
+            .map(e => { const r = e.getBoundingClientRect(); return [e.id, r.x, r.y, r.width, r.height]; })];""")
+
+
+def test_status_in_sight(p, work):
+    """After every button, drop and key, at each window size: the status line in sight without
+    scrolling, still announced politely; an error moves nothing and changes nothing."""
+    text = ''.join(f'{n:2}. {line}' for n, line in enumerate(POLYTONIC.splitlines(True) * 19, 1))[:-1]  # 57 lines
+    bad = ('latin1.txt', 'καλή'.encode() + b' caf\xe9\n')
+    p.cdp('Browser.setPermission', permission={'name': 'clipboard-read'}, setting='denied')
+
+    def drop(name, data):
+        p.d.execute_script("""
+            document.getElementById('status').textContent = '';
+            const transfer = new DataTransfer();
+            transfer.items.add(new File([Uint8Array.from(atob(arguments[1]), c => c.charCodeAt(0))], arguments[0]));
+            for (const type of ['dragenter', 'dragover', 'drop'])
+                document.getElementById('input').dispatchEvent(
+                    new DragEvent(type, {dataTransfer: transfer, bubbles: true, cancelable: true}));""",
+                         name, base64.b64encode(data).decode())
+        p.idle(f'dropping {name}')
+
+    def key(letter, where):
+        p.d.execute_script('document.getElementById("status").textContent = ""')
+        focus(p, where)
+        ActionChains(p.d).key_down(Keys.CONTROL).send_keys(letter).key_up(Keys.CONTROL).perform()
+        p.idle(f'Ctrl+{letter}')
+
+    actions = (('Convert', lambda: p.click('convert')), ('Clean', lambda: p.click('clean')),
+               ('Spaces', lambda: p.click('spaces')), ('Copy', lambda: p.click('copy')),
+               ('Save', lambda: p.click('save')), ('Clear', lambda: p.click('clear')),
+               ('Ctrl+Z on Clear', lambda: key('z', 'clear')), ('Ctrl+Y on Clear', lambda: key('y', 'clear')),
+               ('Ctrl+Z in the output', lambda: key('z', 'output')), ('Paste refused', lambda: p.click('paste')),
+               ('a file dropped', lambda: drop('passage.txt', text.encode())),
+               ('a file refused', lambda: drop(*bad)))
+    p.cdp('Browser.setDownloadBehavior', behavior='deny')
+    for name, width, height, scale, phone in VIEWPORTS:
+        p.cdp('Emulation.setDeviceMetricsOverride', width=width, height=height, deviceScaleFactor=scale, mobile=phone)
+        reload(p)
+        p.type_text('input', text)
+        for action, how in actions:
+            for scrolled in ('top', 'bottom'):  # wherever the page was scrolled to
+                p.d.execute_script('scrollTo(0, arguments[0] === "top" ? 0 : document.documentElement.scrollHeight)', scrolled)
+                before, held = layout(p), (p.value('input'), p.value('output'))
+                how()
+                where = status_in_sight(p)
+                check(where is None, f'{name}, page at the {scrolled}: after {action} the status line is {where}')
+                if action == 'a file refused':
+                    check(layout(p) == before and (p.value('input'), p.value('output')) == held,
+                          f'{name}: a file refused moves nothing and changes nothing')
+        check(p.d.execute_script('const s = document.getElementById("status");'
+                                 'return s.getAttribute("role") === "status" && s.getAttribute("aria-live") === "polite"'),
+              f'{name}: the status line is announced politely')
+        (out_folder / f'web-status-{name.replace(" ", "-")}.png').write_bytes(
+            base64.b64decode(p.cdp('Page.captureScreenshot', format='png')['data']))
+    p.cdp('Emulation.clearDeviceMetricsOverride')
+    p.cdp('Browser.resetPermissions')
+
+
+def test_heard_as_greek(p):
+    """The text areas say that their text is Greek, and each button group has a name of its own, as
+    screen readers get them."""
+    p.cdp('Accessibility.enable')
+    nodes = p.cdp('Accessibility.getFullAXTree')['nodes']
+    p.cdp('Accessibility.disable')
+    named = [(n['role']['value'], n.get('name', {}).get('value', '')) for n in nodes if not n.get('ignored')]
+    areas = [name for role, name in named if role == 'textbox']
+    groups = [name for role, name in named if role == 'group' and name != p.d.find_element(By.ID, 'custom-legend').text]
+    check(len(areas) == 2 and len(groups) == 2 and all(groups) and not set(groups) & set(areas) and len(set(groups)) == 2,
+          f'the button groups have names of their own, not the areas\': {groups} {areas}')
+    langs = p.d.execute_script('return ["input", "output", "printed"].map(id => document.getElementById(id).closest("[lang]").lang)')
+    check(langs == ['el', 'el', 'el'], f'the areas and the printed text are Greek: {langs}')
+    return groups
+
+
+def contrasts(p):
+    """Each text's contrast with what is behind it, and the focus ring's: [(what, ratio, limit)]."""
+    return p.d.execute_script("""
+        const rgb = c => { const m = c.match(/[\\d.]+/g).map(Number); return m.length > 3 && m[3] === 0 ? null : m.slice(0, 3); };
+        const lum = ([r, g, b]) => [r, g, b].map(v => (v /= 255) <= 0.03928 ? v / 12.92 : ((v + 0.055) / 1.055) ** 2.4)
+            .reduce((s, v, i) => s + v * [0.2126, 0.7152, 0.0722][i], 0);
+        const ratio = (a, b) => { const [x, y] = [lum(a), lum(b)].sort((m, n) => n - m); return (x + 0.05) / (y + 0.05); };
+        const behind = e => { for (; e; e = e.parentElement) { const c = rgb(getComputedStyle(e).backgroundColor); if (c) return c; }
+                              return rgb(getComputedStyle(document.documentElement).backgroundColor) || [255, 255, 255]; };
+        const out = [];
+        for (const e of document.querySelectorAll('body *')) {
+            if (!e.getClientRects().length || getComputedStyle(e).visibility === 'hidden') continue;
+            const own = [...e.childNodes].some(n => n.nodeType === 3 && n.textContent.trim()) ||
+                        (['TEXTAREA', 'SELECT'].includes(e.tagName));
+            if (own) out.push([e.id || e.tagName + ' ' + e.textContent.slice(0, 20), ratio(rgb(getComputedStyle(e).color), behind(e)), 4.5]);
+            if (e.tagName === 'TEXTAREA')
+                out.push([e.id + ' placeholder', ratio(rgb(getComputedStyle(e, '::placeholder').color), behind(e)), 4.5]);
+        }
+        // The focus ring stands on the page's background, 2 pixels out: 3:1 at least, with room.
+        const button = document.getElementById('convert');
+        button.focus({focusVisible: true});
+        out.push(['focus ring', ratio(rgb(getComputedStyle(button).outlineColor), behind(button.parentElement)), 4]);
+        return out;""")
+
+
+def test_print_and_dark(p):
+    """Printed: the output alone, all of it. Dark: every text 4.5:1 at least, and the focus ring. The
+    screenshots are looked at."""
+    text = ''.join(f'{n:2}. {line}' for n, line in enumerate(POLYTONIC.splitlines(True) * 19, 1))
+    p.type_text('input', text)
+    p.click('convert')
+    converted = velmora_cli(text.encode(), '--convert').decode()
+    p.cdp('Emulation.setEmulatedMedia', media='print')
+    shown = p.d.execute_script(
+        'const printed = document.getElementById("printed");'
+        'return [...document.querySelectorAll("body *")].filter(e => e.getClientRects().length && (e === printed || !e.contains(printed)))'
+        '.map(e => e.id || e.tagName)')
+    printed = p.d.execute_script('return document.getElementById("printed").innerText')
+    check(shown == ['printed'] and printed.rstrip('\n') == converted.rstrip('\n'),
+          f'printed: the output alone, all of it ({shown}, {len(printed)} of {len(converted)} characters)')
+    screenshot_whole(p, 800, 1000, 'web-print.png')
+    pdf = base64.b64decode(p.cdp('Page.printToPDF', printBackground=False)['data'])
+    check(pdf.startswith(b'%PDF') and len(re.findall(rb'/Type\s*/Page[^s]', pdf)) >= 2,
+          'the 57 lines print on more pages than one')
+    p.cdp('Emulation.setEmulatedMedia', media='')
+    p.cdp('Emulation.clearDeviceMetricsOverride')
+    # A text shown in part prints its part, and says so.
+    p.type_text('output', 'ΑΒΓ ' * 20000)
+    p.idle('the long output held')
+    printed = p.d.execute_script('return document.getElementById("printed").textContent')
+    check(printed.startswith('ΑΒΓ ' * 1000) and re.search(r'save the text to print all of it', printed),
+          f'a long output prints the part shown and says so: {printed[-100:]!r}')
+    p.type_text('output', converted)
+
+    for scheme in ('light', 'dark'):
+        p.cdp('Emulation.setEmulatedMedia', features=[{'name': 'prefers-color-scheme', 'value': scheme}])
+        p.type_text('input', '')
+        p.type_text('input', '')  # an empty input shows its placeholder
+        p.d.execute_script('const s = document.getElementById("status"); s.textContent = "A problem"; s.className = "problem"')
+        measured = contrasts(p)
+        check(len(measured) > 20 and {'status', 'input placeholder', 'output', 'focus ring', 'convert'} <=
+              {what for what, _, _ in measured}, f'{scheme}: the contrasts of every text: {measured}')
+        low = [(what, round(ratio, 2)) for what, ratio, limit in measured if ratio < limit]
+        check(not low, f'{scheme}: every text 4.5:1 at least and the focus ring 4:1: {low}')
+        p.type_text('input', text)
+        p.click('convert')
+        p.d.execute_script('document.getElementById("convert").focus({focusVisible: true})')
+        screenshot(p, 1280, 800, f'web-{scheme}-1280x800.png')
+        screenshot(p, 360, 740, f'web-{scheme}-360x740.png')
+        p.cdp('Emulation.clearDeviceMetricsOverride')
+        help_lines(p)
+        screenshot(p, 1280, 800, f'web-{scheme}-help.png')
+        ActionChains(p.d).send_keys(Keys.ESCAPE).perform()
+        p.cdp('Emulation.clearDeviceMetricsOverride')
+    p.cdp('Emulation.setEmulatedMedia', features=[])
+
+
+def test_phone(p):
+    """A touch screen: the advice says touch, the placeholder offers no drop, every target 44 pixels."""
+    p.cdp('Emulation.setDeviceMetricsOverride', width=360, height=740, deviceScaleFactor=1, mobile=True)
+    p.cdp('Emulation.setTouchEmulationEnabled', enabled=True, maxTouchPoints=5)
+    reload(p)
+    check(p.d.execute_script('return matchMedia("(pointer: coarse)").matches'), 'the emulated phone has a coarse pointer')
+    placeholder = p.d.find_element(By.ID, 'input').get_attribute('placeholder')
+    check('drop' not in placeholder and 'open' in placeholder, f'the phone\'s placeholder: {placeholder!r}')
+    p.cdp('Browser.setPermission', permission={'name': 'clipboard-read'}, setting='denied')
+    status = p.click('paste')
+    check('touch and hold' in status and 'Ctrl' not in status, f'the phone\'s advice on Paste: {status!r}')
+    small = p.d.execute_script(
+        'return [...document.querySelectorAll("button, select")].filter(e => e.offsetParent).map(e => [e.id, e.getBoundingClientRect()])'
+        '.filter(([, r]) => r.width < 44 || r.height < 44).map(([id, r]) => [id, r.width, r.height])')
+    check(not small, f'every target 44 pixels at least: {small}')
+    screenshot(p, 360, 740, 'web-phone-360x740.png')
+    p.cdp('Emulation.setTouchEmulationEnabled', enabled=False)
+    p.cdp('Emulation.clearDeviceMetricsOverride')
+    p.cdp('Browser.resetPermissions')
+    reload(p)
+
+
+def test_noscript(p):
+    """With JavaScript off, the page says that it needs it."""
+    p.cdp('Emulation.setScriptExecutionDisabled', value=True)
+    p.d.refresh()
+    time.sleep(0.5)
+    said = p.d.execute_script('return document.body.innerText') if False else p.d.find_element(By.TAG_NAME, 'body').text
+    p.cdp('Emulation.setScriptExecutionDisabled', value=False)
+    check('needs JavaScript' in said and 'χρειάζεται JavaScript' in said, f'without JavaScript the page says so: {said[:200]!r}')
+    reload(p)
+
+
 def test_for_everyone(p):
     areas = p.d.execute_script(
         'return [...document.querySelectorAll("textarea")].map(a => a.labels.length && a.labels[0].textContent)')
@@ -1059,6 +1264,8 @@ def test_greek():
             lines = help_lines(p)
             check(lines[:5] == greek_help and len(lines) == 6, f'the Greek Help is the window\'s: {lines}')
             ActionChains(p.d).send_keys(Keys.ESCAPE).perform()
+        groups = test_heard_as_greek(p)
+        check(all(re.search('[α-ω]', g) for g in groups), f'the Greek page names the button groups in Greek: {groups}')
         p.type_text('input', 'ὁ λόγος ' * 250)  # 3750 bytes
         status = p.click('convert')
         check(re.fullmatch(r'Μετατροπή: 3,8 KB σε \d+,\d\d s', status), f'the Greek status line: {status!r}')
@@ -1102,8 +1309,9 @@ def main():
                 test(p, work)
             for megabytes, throttle in ((5, 1), (5, 4), (50, 1)):
                 test_large(p, work, megabytes, throttle)
-            for test in (test_help, test_clipboard, test_for_everyone, test_layout, test_style_controls,
-                         test_style_layout, test_styles_remembered):
+            test_status_in_sight(p, work)
+            for test in (test_help, test_clipboard, test_for_everyone, test_heard_as_greek, test_layout, test_style_controls,
+                         test_style_layout, test_styles_remembered, test_print_and_dark, test_phone, test_noscript):
                 test(p)
             errors = [e for e in driver.get_log('browser') if e['level'] == 'SEVERE']
             check(not errors, f'no errors in the console, none from the content security policy: {errors}')
