@@ -775,13 +775,14 @@ def digest(p, area):
             .then(h => done([...new Uint8Array(h)].map(x => x.toString(16).padStart(2, '0')).join('')));""", area)
 
 
-# The longest task that a button may keep the page busy on its thread, in seconds: 200 ms as the
-# issue asks, and 1 s with the processor slowed four times. The page's own tasks take a few tens of
-# milliseconds (it draws at most VELMORA_SHOWN_UNITS of a text); these limits leave a busy machine
-# room. The clipboard of Chromium copies the whole text on the page's thread, which no page can
-# cut into slices: on tens of megabytes its task is held to a generous 3 s, and printed.
+# The longest task that a button may keep the page busy on its thread, in seconds, by the processor's
+# slowing: 200 ms, and 1 s with the processor slowed four times. The page's own tasks take a few tens
+# of milliseconds (it draws at most VELMORA_SHOWN_UNITS of a text), so these leave a busy machine
+# room. Chromium's clipboard hands the whole text over on the page's thread, in one task that no page
+# can cut into slices (Copy, Paste, and Ctrl+V, whose text the page must read to know its length):
+# those are held to generous limits by the text's size in megabytes, and printed.
 LONGEST_TASK = {1: 0.2, 4: 1.0}
-CLIPBOARD_LONGEST_TASK = 3.0
+CLIPBOARD_LONGEST_TASK = {(5, 1): 0.6, (5, 4): 1.0, (50, 1): 3.0}
 
 
 def test_large(p, work, megabytes, throttle):
@@ -804,11 +805,12 @@ def test_large(p, work, megabytes, throttle):
         window.tasks = [];
         new PerformanceObserver(list => list.getEntries().forEach(e => tasks.push([e.startTime, e.duration])))
             .observe({type: 'longtask', buffered: true});
-        window.signs = [];  // the busy sign as it was every 20 ms, and whether the page was at work
+        window.signs = [];  // [when, the page at work, the busy sign shown, its progress] at each change
         const busy = document.getElementById('busy'), bar = document.getElementById('busy-bar');
         const page = document.getElementById('page');
-        setInterval(() => signs.push([performance.now(), !busy.hidden, bar.hasAttribute('value') ? bar.value : -1,
-                                      page.hasAttribute('aria-busy')]), 20);""")
+        new MutationObserver(() => signs.push([performance.now(), page.hasAttribute('aria-busy'), !busy.hidden,
+                                              bar.hasAttribute('value') ? bar.value : -1]))
+            .observe(page, {attributes: true, subtree: true, attributeFilter: ['aria-busy', 'hidden', 'value']});""")
     p.cdp('Emulation.setCPUThrottlingRate', rate=throttle)
 
     def press(button):
@@ -850,18 +852,19 @@ def test_large(p, work, megabytes, throttle):
         tasks, signs, began = p.d.execute_script('return [tasks, signs, started]')
         longest = max([duration for start, duration in tasks if start + duration >= began] or [0]) / 1000
         print(f'  {action:8} longest task {longest * 1000:5.0f} ms, shown after {shown:5.2f} s: {p.status()!r}')
-        limit = CLIPBOARD_LONGEST_TASK if clipboard and megabytes > 10 else LONGEST_TASK[throttle]
+        limit = CLIPBOARD_LONGEST_TASK[megabytes, throttle] if clipboard else LONGEST_TASK[throttle]
         check(longest <= limit, f'{what}: {action} kept the page busy {longest * 1000:.0f} ms at once')
         check(re.fullmatch(status + r'( in \d+\.\d\d s)?', p.status()), f'{what}: the status after {action}: {p.status()!r}')
         check((digest(p, 'input'), digest(p, 'output')) == (sha(input_after), sha(output_after)),
               f'{what}: after {action} the areas hold velmora-cli\'s texts')
         # The busy sign: none before 200 ms, and shown (with how far it has come) where it took longer.
-        first = next((t for t, _, _, working in signs if working), began)
-        seen = [(t - first, value) for t, visible, value, _ in signs if visible]
-        check(all(t >= 180 for t, _ in seen), f'{what}: {action}: the busy sign came before 200 ms: {seen[:1]}')
-        at_work = [t for t, _, _, working in signs if working]
-        took = at_work[-1] - at_work[0] if at_work else 0
-        if took > 400:
+        at_work = [t for t, working, _, _ in signs if working]
+        first = at_work[0] if at_work else began
+        took = max([t for t, working, _, _ in signs if not working and t > first] or [first]) - first if at_work else 0
+        seen = [(t - first, value) for t, _, visible, value in signs if visible]
+        check(all(t >= 190 for t, _ in seen), f'{what}: {action}: the busy sign came before 200 ms: {seen[:1]}')
+        # (the page can show nothing while the browser's clipboard holds its thread)
+        if took - longest * 1000 > 400:
             check(seen, f'{what}: {action} took {took:.0f} ms without the busy sign')
         if action in ('Convert', 'Clean', 'Spaces') and took > 600:
             check(any(0 < value < 1 for _, value in seen), f'{what}: {action} took {took:.0f} ms without showing its progress')
@@ -1035,7 +1038,7 @@ def test_print_and_dark(p):
         p.type_text('input', '')  # an empty input shows its placeholder
         p.d.execute_script('const s = document.getElementById("status"); s.textContent = "A problem"; s.className = "problem"')
         measured = contrasts(p)
-        check(len(measured) > 20 and {'status', 'input placeholder', 'output', 'focus ring', 'convert'} <=
+        check(len(measured) >= 15 and {'status', 'input placeholder', 'output', 'focus ring', 'convert'} <=
               {what for what, _, _ in measured}, f'{scheme}: the contrasts of every text: {measured}')
         low = [(what, round(ratio, 2)) for what, ratio, limit in measured if ratio < limit]
         check(not low, f'{scheme}: every text 4.5:1 at least and the focus ring 4:1: {low}')

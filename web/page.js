@@ -6,7 +6,7 @@
 
 // How much of a text a text area shows, in UTF-16 code units: what Chromium lays out in a few tens
 // of milliseconds on a slow machine, so that no task of the page's takes long (tests/web_test.py).
-var VELMORA_SHOWN_UNITS = 40000;
+var VELMORA_SHOWN_UNITS = 20000;
 
 // This script's own text, from which the page starts its worker (the page is one file: the worker
 // cannot be loaded from anywhere else).
@@ -861,6 +861,7 @@ var velmora = typeof document === 'undefined' ? null : (function () {
   var busyTimer = 0;
   // The busy sign for `what`, shown once it has taken 200 ms; returns what hears the progress.
   function working(what) {
+    $('page').setAttribute('aria-busy', 'true');
     say('');
     busyLabel.textContent = fill(t.working, what);
     busyBar.removeAttribute('value');
