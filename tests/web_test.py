@@ -265,15 +265,15 @@ def test_operations(p, work):
         status = p.click('convert')
         check(re.fullmatch(rf'Convert: {re.escape(utf8_size(text))} in \d+\.\d\d s', status),
               f'{name}: the status after Convert is {status!r}')
-        check(p.value('output').encode() == converted, f'{name}: Convert differs from velmora-cli --convert')
+        check(p.whole('output').encode() == converted, f'{name}: Convert differs from velmora-cli --convert')
         p.click('clean')
-        check(p.value('output').encode() == cleaned, f'{name}: Clean differs from velmora-cli --clean')
+        check(p.whole('output').encode() == cleaned, f'{name}: Clean differs from velmora-cli --clean')
         p.click('spaces')
-        check(p.value('output').encode() == collapsed, f'{name}: Spaces differs from velmora-cli --spaces')
+        check(p.whole('output').encode() == collapsed, f'{name}: Spaces differs from velmora-cli --spaces')
         # Spaces straight after Convert too: it keeps what Clean would take away.
         p.click('convert')
         p.click('spaces')
-        check(p.value('output').encode() == velmora_cli(converted, '--spaces'),
+        check(p.whole('output').encode() == velmora_cli(converted, '--spaces'),
               f'{name}: Spaces after Convert differs from velmora-cli --spaces')
 
     test_undo(p)
@@ -862,7 +862,8 @@ def test_large(p, work, megabytes, throttle):
         first = at_work[0] if at_work else began
         took = max([t for t, working, _, _ in signs if not working and t > first] or [first]) - first if at_work else 0
         seen = [(t - first, value) for t, _, visible, value in signs if visible]
-        check(all(t >= 190 for t, _ in seen), f'{what}: {action}: the busy sign came before 200 ms: {seen[:1]}')
+        # (the observer hears of the work at the end of the task that began it: 50 ms allowed for that)
+        check(all(t >= 150 for t, _ in seen), f'{what}: {action}: the busy sign came before 200 ms: {seen[:1]}')
         # (the page can show nothing while the browser's clipboard holds its thread)
         if took - longest * 1000 > 400:
             check(seen, f'{what}: {action} took {took:.0f} ms without the busy sign')

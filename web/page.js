@@ -679,8 +679,8 @@ var velmora = typeof document === 'undefined' ? null : (function () {
     }
   }
   // The texts the page still refers to: the worker lets the others go.
-  function keepHeld() {
-    var ids = [];
+  function keepHeld(also) {
+    var ids = (also || []).slice();
     areas.forEach(function (area) {
       [area.state].concat(area.undo.map(function (s) { return s.state; }), area.redo.map(function (s) { return s.state; }))
         .forEach(function (state) { if (state && state.id !== null) ids.push(state.id); });
@@ -893,7 +893,7 @@ var velmora = typeof document === 'undefined' ? null : (function () {
       parts.push(new Blob([text.slice(at, end)]));
       return new Promise(function (resolve) { setTimeout(resolve, 0); }).then(function () { return next(end); });
     }
-    return next(0);
+    return new Promise(function (resolve) { setTimeout(resolve, 0); }).then(function () { return next(0); });
   }
   // A text the page got whole, as an area's state: held by the worker where it is too long to show.
   function asState(text) {
@@ -1149,7 +1149,10 @@ var velmora = typeof document === 'undefined' ? null : (function () {
   // operation on an area as its button runs it, with the worker's own timings.
   function held(text) { return asState(text); }
   function operateHeld(name, state) {
-    return ask({ type: 'run', name: name, style: styleWords(), source: sourceOf(state) });
+    return ask({ type: 'run', name: name, style: styleWords(), source: sourceOf(state) }).then(function (answer) {
+      keepHeld([state.id]);  // the result goes again
+      return answer;
+    });
   }
   // The whole text of an area ('input' or 'output'), shown or held.
   function wholeBlob(which) {
@@ -1157,7 +1160,12 @@ var velmora = typeof document === 'undefined' ? null : (function () {
     if (state.id === null) return Promise.resolve(new Blob([state.text]));
     return ask({ type: 'blob', id: state.id, mime: 'text/plain' }).then(function (a) { return a.blob; });
   }
-  function wholeText(which) { return wholeBlob(which).then(function (blob) { return blob.text(); }); }
+  function wholeText(which) {
+    var state = (which === 'input' ? input : output).state;
+    if (state.id === null) return Promise.resolve(state.text);
+    return wholeBlob(which).then(function (blob) { return blob.arrayBuffer(); })
+      .then(function (bytes) { return decoder.decode(bytes); });  // a byte-order mark kept as the text's
+  }
   return { start: start, run: run, hold: held, operate: operateHeld, text: wholeText, blob: wholeBlob, language: language,
            shownUnits: ShownUnits };
 })();
