@@ -107,10 +107,17 @@ def cli_seconds(path, path_name, operation):
     return statistics.median(times)
 
 
-def idle():
-    while driver.execute_script('return document.getElementById("page").hasAttribute("aria-busy") ||'
-                                ' !document.getElementById("status").textContent'):
+def wait_until(script, what):
+    deadline = time.monotonic() + 120
+    while not driver.execute_script(script):
+        if time.monotonic() > deadline:
+            raise RuntimeError(f'the page did not finish {what}')
         time.sleep(0.02)
+
+
+def idle(what):
+    wait_until('return !document.getElementById("page").hasAttribute("aria-busy") &&'
+               ' document.getElementById("status").textContent', what)
 
 
 try:
@@ -153,11 +160,13 @@ try:
                     input.value = arguments[0];
                     input.dispatchEvent(new InputEvent('input', {inputType: 'insertText', bubbles: true}));""", one)
                 size = len(one.encode())
+                # held by the worker, as a text this long is
+                wait_until('return document.getElementById("input").readOnly', 'holding the text typed')
             else:
                 driver.execute_script('document.getElementById("status").textContent = ""')
                 driver.find_element(By.ID, 'file').send_keys(str(polytonic))
                 size = polytonic.stat().st_size
-            idle()
+                idle('opening the file')
             times = []
             for _ in range(runs):
                 elapsed, status = driver.execute_async_script(CLICK_TO_SHOWN)

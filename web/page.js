@@ -197,7 +197,8 @@ function velmoraWorker() {
     var text = message.text, started = performance.now(), result;
     if (message.way === 'utf16') {
       var count = text.length;
-      var units = new Uint16Array(HEAPU8.buffer, _velmora_room16(count), count);
+      var room = _velmora_room16(count);  // the module's memory may grow: its buffer after this
+      var units = new Uint16Array(HEAPU8.buffer, room, count);
       for (var i = 0; i < count; ++i) units[i] = text.charCodeAt(i);
       var length = _velmora_run16(Operations[message.name], count, false);
       var at = _velmora_result16();
