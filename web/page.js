@@ -17,115 +17,100 @@ var VELMORA_SCRIPT = typeof document !== 'undefined' && document.currentScript ?
 // or {seq, error}.
 function velmoraWorker() {
   'use strict';
-  var SliceBytes = 1 << 20;  // UTF-8 handed to the core at a time: the module's memory holds a slice
+  var SliceBytes = 1 << 20;  // UTF-8 handed to the core at a time, between which the page hears how far it has come
   var ShownUnits = VELMORA_SHOWN_UNITS;
   var Operations = { convert: 0, clean: 1, spaces: 2 };
   var encoder = new TextEncoder();
   var decoder = new TextDecoder('utf-8', { ignoreBOM: true });  // a byte-order mark is a character of the text
-  var held = new Map(), nextId = 1;  // id -> {chunks: [Uint8Array of UTF-8], bytes}
+  // The texts held, by id: {at, size}, a block of the module's memory (velmora_alloc) of UTF-8.
+  var held = new Map(), nextId = 1;
 
   function setStyle(words) {
     var size = words.length * 3;
     var at = _velmora_style_room(size);
     _velmora_set_style(encoder.encodeInto(words, HEAPU8.subarray(at, at + size)).written);
   }
-  function charLength(lead) { return lead < 0xC0 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4; }
-  function total(chunks) { return chunks.reduce(function (sum, c) { return sum + c.length; }, 0); }
-
-  // Hands `chunks` (UTF-8 cut anywhere) to take(size) a slice of whole characters at a time, the
-  // slice written at the start of velmora_room().
-  function slices(chunks, take) {
-    var room = _velmora_room(SliceBytes + 4), filled = 0;
-    function give(last) {
-      var cut = filled;
-      if (!last && filled) {
-        var k = filled - 1;
-        while (k > filled - 4 && k > 0 && (HEAPU8[room + k] & 0xC0) === 0x80) --k;
-        if ((HEAPU8[room + k] & 0xC0) !== 0x80 && k + charLength(HEAPU8[room + k]) > filled) cut = k;
-      }
-      take(cut);
-      HEAPU8.copyWithin(room, room + cut, room + filled);
-      filled -= cut;
-    }
-    chunks.forEach(function (chunk) {
-      for (var at = 0; at < chunk.length;) {
-        var count = Math.min(SliceBytes - filled, chunk.length - at);
-        HEAPU8.set(chunk.subarray(at, at + count), room + filled);
-        filled += count;
-        at += count;
-        if (filled === SliceBytes) give(false);
-      }
-    });
-    give(true);
+  // The bytes as a block of the module's memory: {at, size}.
+  function block(bytes) {
+    var at = _velmora_alloc(bytes.length);
+    HEAPU8.set(bytes, at);  // the memory may have grown: HEAPU8 after the call
+    return { at: at, size: bytes.length };
+  }
+  function release(text) { _velmora_free(text.at); }
+  // Where the slice of `text` from `from` that is at most SliceBytes long ends, on a character's start.
+  function sliceEnd(text, from) {
+    var end = Math.min(from + SliceBytes, text.size);
+    if (end === text.size) return end;
+    var k = end;
+    while (k > end - 3 && (HEAPU8[text.at + k] & 0xC0) === 0x80) --k;
+    return (HEAPU8[text.at + k] & 0xC0) === 0x80 ? end : k;
   }
 
-  // Operation `name` on the UTF-8 `chunks`: the result's chunks, and the sizes; `progress` is
-  // told how far it has come after each slice.
-  function operate(name, chunks, progress) {
-    if (Operations[name] === undefined || _velmora_begin(Operations[name]) < 0) throw new Error('no operation ' + name);
-    var out = [], outBytes = 0, inBytes = 0, all = total(chunks), core = 0;
-    function takeOut(size) {
-      if (size > 0) {
-        var at = _velmora_result();
-        out.push(HEAPU8.slice(at, at + size));
-        outBytes += size;
-      }
-      _velmora_taken();
+  // Operation `name` on `text` ({at, size}): the result as a block of its own, and the sizes;
+  // `progress` is told how far it has come after each slice.
+  function operate(name, text, progress) {
+    if (Operations[name] === undefined || _velmora_begin(Operations[name], text.size + (text.size >> 3) + 64) < 0) {
+      throw new Error('no operation ' + name);
     }
-    slices(chunks, function (size) {
-      var started = performance.now();
-      var ready = _velmora_feed(size);
+    var core = 0;
+    for (var from = 0; from < text.size;) {
+      var end = sliceEnd(text, from), started = performance.now();
+      _velmora_feed(text.at + from, end - from);
       core += performance.now() - started;
-      takeOut(ready);
-      inBytes += size;
-      if (progress && inBytes < all) progress(inBytes / all);
-    });
+      from = end;
+      if (progress && from < text.size) progress(from / text.size);
+    }
     var started = performance.now();
-    var ready = _velmora_finish();
+    var at = _velmora_finish();
     core += performance.now() - started;
-    takeOut(ready);
-    return { chunks: out, bytes: outBytes, inputBytes: inBytes, core: core };
+    if (!at) throw new Error('out of memory');
+    return { result: { at: at, size: _velmora_finished_size() }, inputBytes: text.size, core: core };
   }
 
-  // A text as the page gets it: the whole of it as a string where a text area can show it all,
-  // otherwise held here by an id, with the part shown.
-  function keep(chunks, bytes) {
-    var limit = Math.min(bytes, 3 * ShownUnits + 3), part = new Uint8Array(limit), filled = 0;
-    for (var i = 0; filled < limit; ++i) {
-      var piece = chunks[i].subarray(0, limit - filled);
-      part.set(piece, filled);
-      filled += piece.length;
+  // A text as the page gets it: the whole of it as a string where a text area can show it all
+  // (the block let go of), otherwise held here by an id, with the part shown.
+  function keep(text) {
+    var limit = Math.min(text.size, 3 * ShownUnits + 3);
+    var shown = decoder.decode(HEAPU8.subarray(text.at, text.at + limit));
+    if (text.size === limit && shown.length <= ShownUnits) {
+      release(text);
+      return { id: null, text: shown, bytes: text.size };
     }
-    var text = decoder.decode(part);
-    if (bytes === limit && text.length <= ShownUnits) return { id: null, text: text, bytes: bytes };
     var end = ShownUnits;
-    var last = text.charCodeAt(end - 1);
+    var last = shown.charCodeAt(end - 1);
     if (last >= 0xD800 && last <= 0xDBFF) --end;
     var id = nextId++;
-    held.set(id, { chunks: chunks, bytes: bytes });
-    return { id: id, text: text.slice(0, end), bytes: bytes };
+    held.set(id, text);
+    return { id: id, text: shown.slice(0, end), bytes: text.size };
   }
-  function chunksOf(source) {
-    if (source.id === undefined || source.id === null) return [encoder.encode(source.text)];
+  // The text of a source: held, or a string (then a block of its own, `own` set).
+  function textOf(source) {
+    if (source.id === undefined || source.id === null) {
+      var room = 3 * source.text.length, at = _velmora_alloc(room);
+      return { at: at, size: encoder.encodeInto(source.text, HEAPU8.subarray(at, at + room)).written, own: true };
+    }
     var text = held.get(source.id);
     if (!text) throw new Error('no text ' + source.id);
-    return text.chunks;
+    return text;
   }
 
-  // CR LF and CR as LF, as a text area holds line breaks.
-  function lineFeeds(bytes) {
-    if (bytes.indexOf(13) < 0) return bytes;
-    var out = new Uint8Array(bytes.length), n = 0;
-    for (var i = 0; i < bytes.length; ++i) {
+  // CR LF and CR as LF, as a text area holds line breaks, in place: the text's new size.
+  function lineFeeds(text) {
+    var bytes = HEAPU8.subarray(text.at, text.at + text.size);
+    var i = bytes.indexOf(13);
+    if (i < 0) return text;
+    var n = i;
+    for (; i < bytes.length; ++i) {
       var b = bytes[i];
       if (b === 13) {
-        out[n++] = 10;
+        bytes[n++] = 10;
         if (bytes[i + 1] === 10) ++i;
       } else {
-        out[n++] = b;
+        bytes[n++] = b;
       }
     }
-    return out.subarray(0, n);
+    text.size = n;
+    return text;
   }
 
   // Where a file that is not UTF-8 looks like Greek in one of the two old Greek encodings: the two
@@ -167,27 +152,25 @@ function velmoraWorker() {
           reply({ notUtf16: true });
           return;
         }
-        var utf8 = lineFeeds(encoder.encode(text));
-        text = null;
-        reply({ result: keep([utf8], utf8.length), encoding: encoding });
+        reply({ result: keep(lineFeeds(textOf({ text: text }))), encoding: encoding });
         return;
       }
       var skip = bytes[0] === 0xEF && bytes[1] === 0xBB && bytes[2] === 0xBF ? 3 : 0;
-      var checked = 0, invalidAt = -1;
-      slices([bytes.subarray(skip)], function (size) {
-        if (invalidAt < 0) {
-          var at = _velmora_invalid_at(size);
-          if (at >= 0) invalidAt = skip + checked + at;
-        }
-        checked += size;
-        message.progress(checked / bytes.length);
-      });
+      var file = block(bytes.subarray(skip)), invalidAt = -1;
+      // A slice ends where a character starts, so that a character of UTF-8 is never cut in two.
+      for (var from = 0; from < file.size && invalidAt < 0;) {
+        var end = sliceEnd(file, from);
+        var at = _velmora_invalid_in(file.at + from, end - from);
+        if (at >= 0) invalidAt = skip + from + at;
+        from = end;
+        message.progress(from / file.size);
+      }
       if (invalidAt >= 0) {
+        release(file);
         reply({ invalidAt: invalidAt, offer: greekGuess(bytes, invalidAt) });
         return;
       }
-      var text8 = lineFeeds(bytes.subarray(skip));
-      reply({ result: keep([text8], text8.length), encoding: 'utf-8' });
+      reply({ result: keep(lineFeeds(file)), encoding: 'utf-8' });
     });
   }
 
@@ -205,10 +188,11 @@ function velmoraWorker() {
       result = new TextDecoder('utf-16le', { ignoreBOM: true }).decode(new Uint16Array(HEAPU8.buffer, at, length));
       return { text: result, bytes: _velmora_input_bytes(), seconds: (performance.now() - started) / 1000 };
     }
-    var done = operate(message.name, [encoder.encode(text)]);
-    var whole = new Uint8Array(done.bytes), filled = 0;
-    done.chunks.forEach(function (c) { whole.set(c, filled); filled += c.length; });
-    result = new TextDecoder('utf-8', { ignoreBOM: true }).decode(whole);
+    var source = textOf({ text: text });
+    var done = operate(message.name, source);
+    release(source);
+    result = decoder.decode(HEAPU8.subarray(done.result.at, done.result.at + done.result.size));
+    release(done.result);
     return { text: result, bytes: done.inputBytes, seconds: (performance.now() - started) / 1000 };
   }
 
@@ -230,9 +214,11 @@ function velmoraWorker() {
         case 'run': {
           setStyle(message.style);
           var started = performance.now();
-          var done = operate(message.name, chunksOf(message.source), message.progress);
+          var source = textOf(message.source);
+          var done = operate(message.name, source, message.progress);
+          if (source.own) release(source);
           var operated = performance.now();
-          var result = keep(done.chunks, done.bytes);
+          var result = keep(done.result);
           reply({ result: result, inputBytes: done.inputBytes,
                   times: { operation: operated - started, core: done.core, shown: performance.now() - operated } });
           break;
@@ -246,15 +232,19 @@ function velmoraWorker() {
           break;
         case 'hold':
           message.blob.arrayBuffer().then(function (buffer) {
-            var bytes = lineFeeds(new Uint8Array(buffer));
-            reply({ result: keep([bytes], bytes.length) });
+            reply({ result: keep(lineFeeds(block(new Uint8Array(buffer)))) });
           }).catch(function (e) { reply({ error: String(e) }); });
           break;
         case 'blob':
-          reply({ blob: new Blob(chunksOf({ id: message.id }), { type: message.mime }) });
+          var text = textOf({ id: message.id });
+          reply({ blob: new Blob([HEAPU8.subarray(text.at, text.at + text.size)], { type: message.mime }) });
           break;
         case 'keep':  // the texts the page still refers to: the others go
-          held.forEach(function (_, id) { if (message.ids.indexOf(id) < 0) held.delete(id); });
+          held.forEach(function (text, id) {
+            if (message.ids.indexOf(id) >= 0) return;
+            release(text);
+            held.delete(id);
+          });
           break;
         default:
           throw new Error('no message ' + message.type);
