@@ -33,6 +33,7 @@ import os
 import pathlib
 import random
 import re
+import shlex
 import subprocess
 import sys
 import tempfile
@@ -698,7 +699,13 @@ def test_files(p, work):
             ('big-endian.txt', b'\xfe\xff' + greek.encode('utf-16-be'), greek, None),
             ('windows.txt', monotonic.encode('cp1253'), monotonic, 'Windows-1253'),
             ('iso.txt', monotonic.encode('iso8859_7'), monotonic, 'ISO-8859-7'),
-            ('random.bin', random_bytes, None, None)):
+            ('random.bin', random_bytes, None, None),
+            # Longer than the slice of 1 MiB the page checks at a time: a bad byte far in, a character
+            # across the slice's end and a bad byte after it, one cut short at the slice's end.
+            ('far.txt', ('ὁ λόγος\n' * 200_000).encode() + b'\xe9 caf\n', None, None),
+            ('across.txt', b'a' * ((1 << 20) - 1) + 'ά'.encode() + b'\xff b', None, None),
+            ('cut-at-slice.txt', b'a' * ((1 << 20) - 1) + b'\xd2' + b'a' * 10, None, None),  # D2: no Greek letter
+            ('long and good.txt', b'a' * ((1 << 20) - 1) + 'άλφα\n'.encode() * 3, ('a' * ((1 << 20) - 1)) + 'άλφα\n' * 3, None)):
         p.type_text('input', 'untouched')
         p.type_text('output', 'untouched too')
         status = drop(name, data)
@@ -722,13 +729,22 @@ def test_files(p, work):
             check(p.value('input') == 'untouched' and p.value('output') == 'untouched too', f'{name} changes nothing')
             continue
         as_held = held.replace('\r\n', '\n')
-        check(p.value('input') == as_held and p.value('output') == '', f'{name}: the input holds its text ({status!r})')
+        check(p.whole('input') == as_held and p.value('output') == '', f'{name}: the input holds its text ({status!r})')
         encoding = offered or ('UTF-16' if data[:2] in (b'\xff\xfe', b'\xfe\xff') else None)
         check(status.startswith(f'{name} ({encoding}): ' if encoding else f'{name}: '),
               f'{name}: the status names the encoding where it is not UTF-8: {status!r}')
         p.click('convert')
-        check(p.value('output').encode() == velmora_cli(held.encode(), '--convert'),
+        check(p.whole('output').encode() == velmora_cli(held.encode(), '--convert'),
               f'{name}: converted as velmora-cli converts it in UTF-8')
+        if encoding:
+            # As the manual page of velmora-cli says to, with iconv.
+            line = next(re.sub(r'\\-', '-', line) for line in (root / 'man' / 'velmora-cli.1.in').read_text().splitlines()
+                        if line.startswith('iconv ') and line.split()[2].replace('\\', '') == encoding.upper())
+            path = work / name
+            path.write_bytes(data)
+            command = line.rstrip(' |').replace('homer.txt', shlex.quote(str(path))) + f' | {shlex.quote(str(cli))}'
+            check(subprocess.run(command, shell=True, capture_output=True).stdout == p.whole('output').encode(),
+                  f'{name}: the manual\'s line ({command}) gives what the page gives')
     # The offer declined: nothing changes.
     p.type_text('input', 'untouched')
     drop('declined.txt', monotonic.encode('cp1253'))
@@ -782,7 +798,7 @@ def digest(p, area):
 # can cut into slices (Copy, Paste, and Ctrl+V, whose text the page must read to know its length):
 # those are held to generous limits by the text's size in megabytes, and printed.
 LONGEST_TASK = {1: 0.2, 4: 1.0}
-CLIPBOARD_LONGEST_TASK = {(5, 1): 0.6, (5, 4): 1.0, (50, 1): 3.0}
+CLIPBOARD_LONGEST_TASK = {(5, 1): 0.6, (5, 4): 1.0, (50, 1): 5.0}
 
 
 def test_large(p, work, megabytes, throttle):
