@@ -4,13 +4,15 @@
 The page velmora.html in Debian's headless Chromium (from file://), on MEGABYTES (10) of
 polytonic and of mixed text made by make_corpus:
   - inside the page, text in to text out, as the buttons run an operation: the page holds a text
-    this long in its worker as UTF-8 (where Open and Paste leave it), and a button asks the worker
-    for the operation; the worker hands the text to the core a slice at a time, takes the result's
-    bytes out, keeps them, and decodes the part that the text area shows; the page has the answer.
-    MB/s for Convert, Clean and Spaces from the page's asking to its answer, and the worker's own
-    parts: the operation with the text's bytes in and out, the core alone, the part shown;
-  - beside it, a whole string through the core and back to a whole string, in the worker (as
-    velmora.run does for the tests), both ways: as UTF-16 (velmora_run16) and as UTF-8;
+    this long in its worker as UTF-8, in a block of the module's memory (where Open and Paste
+    leave it), and a button asks the worker for the operation; the worker hands the text to the
+    core a slice at a time where it lies, the result is left in a block of its own, and the part
+    that the text area shows is decoded; the page has the answer. MB/s for Convert, Clean and
+    Spaces from the page's asking to its answer, and the worker's own parts: the operation, the
+    core's calls in it, the part shown;
+  - beside it, a whole string through the core and back to a whole string in one go, in the
+    worker (as velmora.run does for the tests), both ways: as UTF-16 (velmora_run16) and as
+    UTF-8 (velmora_run), which is what the page did on its own thread before it had a worker;
   - velmora-cli on the same file on the plain path (what the page runs) and on the best path
     this processor has, as ratios;
   - from click to shown: Convert clicked on 1 MB typed into the input, and on all of the
@@ -139,7 +141,7 @@ try:
             for name in ('convert', 'clean', 'spaces'):
                 print(f'  {name:<8} {got[name]:7.3f} s  {mb / got[name]:7.0f} MB/s   '
                       f'(best run {got[name + "_best"]:.3f} s, {mb / got[name + "_best"]:.0f} MB/s)')
-            print('  Convert in the worker: the text\'s bytes in, the core and the result\'s out {:.3f} s (the core '
+            print('  Convert in the worker: the operation on the text where it lies {:.3f} s (the core\'s calls '
                   '{:.3f} s), the part shown decoded {:.3f} s'.format(got['operation'], got['core'], got['shown']))
             print('  A whole string in and out, in the worker: as UTF-16 {:.3f} s  {:.0f} MB/s (best run {:.3f} s); '
                   'as UTF-8 {:.3f} s  {:.0f} MB/s (best run {:.3f} s)'.format(

@@ -174,8 +174,9 @@ function velmoraWorker() {
     });
   }
 
-  // The way in for the tests and the benchmark: `text` through the core as a string, as UTF-16
-  // (velmora_run16) or as UTF-8 (as the buttons do), the result decoded whole.
+  // The way in for the tests and the benchmark: `text` through the core as a string in one go, as
+  // UTF-16 (velmora_run16) or as UTF-8 (velmora_run), the result decoded whole. The buttons take
+  // the other way, a slice at a time (operate), which the tests hold to velmora-cli by the buttons.
   function runString(message) {
     var text = message.text, started = performance.now(), result;
     if (message.way === 'utf16') {
@@ -188,12 +189,13 @@ function velmoraWorker() {
       result = new TextDecoder('utf-16le', { ignoreBOM: true }).decode(new Uint16Array(HEAPU8.buffer, at, length));
       return { text: result, bytes: _velmora_input_bytes(), seconds: (performance.now() - started) / 1000 };
     }
-    var source = textOf({ text: text });
-    var done = operate(message.name, source);
-    release(source);
-    result = decoder.decode(HEAPU8.subarray(done.result.at, done.result.at + done.result.size));
-    release(done.result);
-    return { text: result, bytes: done.inputBytes, seconds: (performance.now() - started) / 1000 };
+    var size = text.length * 3;  // UTF-8 takes at most three bytes for each UTF-16 unit
+    var room = _velmora_room(size);  // the module's memory may grow: HEAPU8 after this
+    var written = encoder.encodeInto(text, HEAPU8.subarray(room, room + size)).written;
+    var bytes = _velmora_run(Operations[message.name], written, true);
+    var at = _velmora_result();
+    result = decoder.decode(HEAPU8.subarray(at, at + bytes));
+    return { text: result, bytes: written, seconds: (performance.now() - started) / 1000 };
   }
 
   function handle(message) {

@@ -10,8 +10,9 @@
 // shows.
 //
 // velmora_run16 takes a text as the browser holds a string, UTF-16, from velmora_room16, and
-// leaves its result as UTF-16 (or UTF-8) in one go; velmora_run the same from UTF-8. The page
-// offers both to its tests (velmora.run), which hold every way in to velmora-cli.
+// leaves its result as UTF-16 (or UTF-8) in one go; velmora_run the same from UTF-8 written into
+// velmora_room. The page offers both to its tests (velmora.run), which hold every way in to
+// velmora-cli.
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
@@ -59,10 +60,14 @@ private:
     std::size_t capacity_ = 0;
 };
 
-velmora::TextBuffer bytes;    // a file's bytes, as the page wrote them
+velmora::TextBuffer bytes;    // a text in UTF-8, as the page wrote it (velmora_room)
 Utf16Buffer input;            // the text of an area, as the page wrote it
 Utf16Buffer result;           // what the last operation made of it
 velmora::TextBuffer result8;  // the same, in UTF-8
+std::size_t inputBytes;       // the size of the last operation's text in UTF-8
+velmora::Style style;         // what Convert writes
+std::string styleWords;       // a style as words, to and from the page
+
 std::unique_ptr<velmora::Pipeline> sliced;  // an operation that velmora_feed hands its text a slice at a time
 std::size_t finishedSize;                   // the size of its result
 
@@ -88,9 +93,6 @@ struct HeldResult {
     }
 };
 HeldResult held;  // the operation begun's
-std::size_t inputBytes;       // the size of the last operation's text in UTF-8
-velmora::Style style;         // what Convert writes
-std::string styleWords;       // a style as words, to and from the page
 
 constexpr bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
 constexpr bool IsLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
@@ -268,7 +270,6 @@ EMSCRIPTEN_KEEPALIVE long velmora_run(int operation, std::size_t size, bool utf8
 EMSCRIPTEN_KEEPALIVE char* velmora_alloc(std::size_t size) { return static_cast<char*>(std::malloc(size ? size : 1)); }
 EMSCRIPTEN_KEEPALIVE void velmora_free(char* text) { std::free(text); }
 
-
 // Starts operation `operation` (0 Convert, 1 Clean, 2 Spaces) on a text that velmora_feed hands it
 // a slice at a time; Convert writes the style set now. `expected` bytes of result are made room for
 // at once. Returns -1 for an operation that does not exist, 0 otherwise.
@@ -333,13 +334,6 @@ EMSCRIPTEN_KEEPALIVE int velmora_letter_count() { return velmora::LetterCount; }
 EMSCRIPTEN_KEEPALIVE char* velmora_room(std::size_t size) {
     bytes.clear();
     return bytes.Room(size + 1);
-}
-
-// The offset of the first byte of the first `size` bytes of the room that is not part of
-// well-formed UTF-8, or -1 when all of them are.
-EMSCRIPTEN_KEEPALIVE long velmora_invalid_at(std::size_t size) {
-    const std::size_t at = velmora::FindInvalidUtf8(std::string_view(bytes.data(), size));
-    return at == std::string_view::npos ? -1 : static_cast<long>(at);
 }
 
 // Room for `size` bytes of words for velmora_set_style, valid until the next call.
