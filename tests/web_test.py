@@ -893,6 +893,10 @@ def test_large(p, work, megabytes, throttle):
                                       area)
             check(bool(note[0]) == part and note[1] == part and (not part or re.search(mb(held), note[0])),
                   f'{what}: after {action} the {area} says it shows a part ({part}): {note}')
+        if action == 'Convert' and throttle == 1 and megabytes < 10:
+            p.d.execute_script('scrollTo(0, 0)')
+            screenshot(p, 1280, 800, 'web-part-1280x800.png')  # both areas shown in part, and saying so
+            p.cdp('Emulation.clearDeviceMetricsOverride')
         if action == 'Save':
             saved = downloads / 'book-{}-uncial.txt'.format(megabytes)
             wait_for(p.d, lambda: saved.exists() and saved.stat().st_size == len(collapsed), 'the download is written', 60)
