@@ -3,16 +3,23 @@
 
 The page velmora.html in Debian's headless Chromium (from file://), on MEGABYTES (10) of
 polytonic and of mixed text made by make_corpus:
-  - inside the page, text in to text out (the text's code units copied into the module's
-    memory, the operation, the result decoded), not counting the text area: MB/s for Convert,
-    Clean and Spaces as the page runs them, and Convert both ways the page has, as UTF-16
-    (with its three parts apart) and as UTF-8 through the browser's own encoder and decoder;
-  - beside it, velmora-cli on the same file on the plain path (what the page runs) and on
-    the best path this processor has, as ratios;
-  - from click to shown: Convert clicked on 1 MB, and on all of the polytonic text, in the
-    text area, until the browser has drawn the result, beside what the status line says.
-Each figure is the median of ROUNDS (5) runs, and the page's operations give their best run
-too (what a busy machine adds, the best run has least of). Figures, never pass or fail.
+  - inside the page, text in to text out, as the buttons run an operation: the page holds a text
+    this long in its worker as UTF-8, in a block of the module's memory (where Open and Paste
+    leave it), and a button asks the worker for the operation; the worker hands the text to the
+    core a slice at a time where it lies, the result is left in a block of its own, and the part
+    that the text area shows is decoded; the page has the answer. MB/s for Convert, Clean and
+    Spaces from the page's asking to its answer, and the worker's own parts: the operation, the
+    core's calls in it, the part shown;
+  - beside it, a whole string through the core and back to a whole string in one go, in the
+    worker (as velmora.run does for the tests), both ways: as UTF-16 (velmora_run16) and as
+    UTF-8 (velmora_run), which is what the page did on its own thread before it had a worker;
+  - velmora-cli on the same file on the plain path (what the page runs) and on the best path
+    this processor has, as ratios;
+  - from click to shown: Convert clicked on 1 MB typed into the input, and on all of the
+    polytonic text opened as a file, until the browser has drawn the result, beside what the
+    status line says (which counts to the result drawn).
+Each figure is the median of ROUNDS (5) runs, with the best run beside the page's (what a busy
+machine adds, the best run has least of). Figures, never pass or fail.
 """
 import pathlib
 import statistics
@@ -23,6 +30,7 @@ import time
 
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.common.by import By
 
 page = pathlib.Path(sys.argv[1]).resolve()
 make_corpus = sys.argv[2]
@@ -40,64 +48,52 @@ for flag in ('--headless=new', '--no-sandbox', '--disable-gpu', '--disable-quic'
 driver = webdriver.Chrome(service=Service('/usr/bin/chromedriver'), options=options)
 driver.set_script_timeout(600)
 
-# Runs in the page: the median time of each part, in seconds.
+# Runs in the page: each part's times, in seconds.
 IN_PAGE = """
 const [text, rounds, done] = arguments;
-const names = ['convert', 'clean', 'spaces'];
-const times = {convert: [], clean: [], spaces: [], encode: [], operation: [], decode: [], browsers: [], utf16: []};
-const median = a => a.sort((x, y) => x - y)[a.length >> 1] / 1000;
-const best = a => Math.min(...a) / 1000;
-let bytes = 0;
-for (let round = 0; round < rounds; ++round) {
-  for (const name of names) {
-    const start = performance.now();
-    const result = velmora.run(name, text);
-    times[name].push(performance.now() - start);
-    bytes = result.bytes;
-    if (!result.text.length && text.length) throw new Error('no result');
+(async () => {
+  const names = ['convert', 'clean', 'spaces'];
+  const times = {convert: [], clean: [], spaces: [], operation: [], core: [], shown: [], utf16: [], utf8: []};
+  const held = await velmora.hold(text);  // as Open and Paste leave a text this long
+  let bytes = 0;
+  for (let round = 0; round < rounds; ++round) {
+    for (const name of names) {
+      const start = performance.now();
+      const answer = await velmora.operate(name, held);
+      times[name].push(performance.now() - start);
+      if (name === 'convert') {
+        times.operation.push(answer.times.operation);
+        times.core.push(answer.times.core);
+        times.shown.push(answer.times.shown);
+      }
+      bytes = answer.inputBytes;
+      if (!answer.result.bytes && text.length) throw new Error('no result');
+    }
+    // Beside it, a whole string in and a whole string out, timed in the worker.
+    for (const way of ['utf16', 'utf8']) times[way].push(1000 * (await velmora.run('convert', text, way)).seconds);
   }
-  // Convert's three parts apart, as velmora.run does them.
-  let start = performance.now();
-  const room = _velmora_room16(text.length);
-  const units = new Uint16Array(HEAPU8.buffer, room, text.length);
-  for (let i = 0; i < text.length; ++i) units[i] = text.charCodeAt(i);
-  times.encode.push(performance.now() - start);
-  start = performance.now();
-  const length = _velmora_run16(0, text.length, false);
-  times.operation.push(performance.now() - start);
-  start = performance.now();
-  const result = _velmora_result16();
-  new TextDecoder('utf-16le', {ignoreBOM: true}).decode(new Uint16Array(HEAPU8.buffer, result, length));
-  times.decode.push(performance.now() - start);
-  // Beside it, Convert the other way, through the browser's own UTF-8 encoder and decoder.
-  start = performance.now();
-  velmora.run('convert', text, 'utf8');
-  times.browsers.push(performance.now() - start);
-  start = performance.now();
-  velmora.run('convert', text, 'utf16');
-  times.utf16.push(performance.now() - start);
-}
-const out = {bytes, way: velmora.mostlyAscii(text) ? 'UTF-8' : 'UTF-16'};
-for (const name in times) {
-  out[name] = median(times[name]);
-  out[name + '_best'] = best(times[name]);
-}
-done(out);
+  const out = {bytes};
+  for (const name in times) {
+    const sorted = times[name].sort((x, y) => x - y);
+    out[name] = sorted[sorted.length >> 1] / 1000;
+    out[name + '_best'] = sorted[0] / 1000;
+  }
+  return out;
+})().then(done, e => done({error: String(e)}));
 """
 
-# Convert clicked with `text` in the input area: the time to the first frame drawn after it
-# (the result laid out in the text area), and what the status line says.
+# Convert clicked: the time until the browser has drawn the result (the page done and a frame
+# after it), and what the status line says.
 CLICK_TO_SHOWN = """
-const [text, done] = arguments;
-const input = document.getElementById('input'), output = document.getElementById('output');
-input.value = text;
-input.dispatchEvent(new InputEvent('input', {inputType: 'insertText', bubbles: true}));
-output.value = '';
+const done = arguments[0];
+const page = document.getElementById('page'), status = document.getElementById('status');
 requestAnimationFrame(() => setTimeout(() => {
+  status.textContent = '';
   const start = performance.now();
   document.getElementById('convert').click();
-  requestAnimationFrame(() => setTimeout(() => done([performance.now() - start,
-      document.getElementById('status').textContent]), 0));
+  const wait = () => page.hasAttribute('aria-busy') || !status.textContent ? setTimeout(wait, 5)
+      : requestAnimationFrame(() => setTimeout(() => done([performance.now() - start, status.textContent]), 0));
+  wait();
 }, 0));
 """
 
@@ -113,6 +109,19 @@ def cli_seconds(path, path_name, operation):
     return statistics.median(times)
 
 
+def wait_until(script, what):
+    deadline = time.monotonic() + 120
+    while not driver.execute_script(script):
+        if time.monotonic() > deadline:
+            raise RuntimeError(f'the page did not finish {what}')
+        time.sleep(0.02)
+
+
+def idle(what):
+    wait_until('return !document.getElementById("page").hasAttribute("aria-busy") &&'
+               ' document.getElementById("status").textContent', what)
+
+
 try:
     driver.get(page.as_uri())
     while not driver.execute_script('return document.body.dataset.ready === "true"'):
@@ -125,33 +134,46 @@ try:
             subprocess.run([make_corpus, kind, str(megabytes), str(corpus)], check=True)
             text = corpus.read_bytes().decode()
             got = driver.execute_async_script(IN_PAGE, text, rounds)
+            if 'error' in got:
+                raise RuntimeError(got['error'])
             mb = got['bytes'] / 1e6
-            print(f'\n{kind}, {mb:.1f} MB, in the page (text in, operation, text out; the page takes it as {got["way"]}):')
+            print(f'\n{kind}, {mb:.1f} MB, in the page (text in, operation, text out, as the buttons run it):')
             for name in ('convert', 'clean', 'spaces'):
                 print(f'  {name:<8} {got[name]:7.3f} s  {mb / got[name]:7.0f} MB/s   '
                       f'(best run {got[name + "_best"]:.3f} s, {mb / got[name + "_best"]:.0f} MB/s)')
-            print('  Convert as UTF-16 in parts: code units in {:.3f} s, to UTF-8, the core and back {:.3f} s, decoded {:.3f} s'
-                  .format(got['encode'], got['operation'], got['decode']))
-            print('  Convert as UTF-16: {:.3f} s  {:.0f} MB/s (best run {:.3f} s); as UTF-8, through the browser\'s '
-                  'encoder and decoder: {:.3f} s  {:.0f} MB/s (best run {:.3f} s); {:.2f} times as long'.format(
-                      got['utf16'], mb / got['utf16'], got['utf16_best'], got['browsers'], mb / got['browsers'],
-                      got['browsers_best'], got['browsers'] / got['utf16']))
+            print('  Convert in the worker: the operation on the text where it lies {:.3f} s (the core\'s calls '
+                  '{:.3f} s), the part shown decoded {:.3f} s'.format(got['operation'], got['core'], got['shown']))
+            print('  A whole string in and out, in the worker: as UTF-16 {:.3f} s  {:.0f} MB/s (best run {:.3f} s); '
+                  'as UTF-8 {:.3f} s  {:.0f} MB/s (best run {:.3f} s)'.format(
+                      got['utf16'], mb / got['utf16'], got['utf16_best'], got['utf8'], mb / got['utf8'], got['utf8_best']))
             if cli:
                 for path_name, shown in (('plain', 'plain path'), ('', 'best path')):
                     seconds = cli_seconds(corpus, path_name, '--convert')
                     print(f'  velmora-cli --convert, {shown}: {seconds:.3f} s  {mb / seconds:7.0f} MB/s; '
                           f'the page takes {got["convert"] / seconds:.2f} times as long')
-        # From click to shown: 1 MB, and the whole text (the browser's own drawing of a text
-        # area that large takes seconds, which the status line's figure leaves out).
-        polytonic = (pathlib.Path(folder) / 'polytonic.txt').read_bytes()
+        # From click to shown: 1 MB typed into the input, and the whole text opened as a file.
+        polytonic = pathlib.Path(folder) / 'polytonic.txt'
         print()
-        for size, runs in ((1 << 20, rounds), (len(polytonic), 2)):
-            text = polytonic[:size].decode(errors='ignore')
+        one = polytonic.read_bytes()[:1 << 20].decode(errors='ignore')
+        for what, runs in (('1 MB typed', rounds), ('all of it opened', 2)):
+            if what == '1 MB typed':
+                driver.execute_script("""
+                    const input = document.getElementById('input');
+                    input.value = arguments[0];
+                    input.dispatchEvent(new InputEvent('input', {inputType: 'insertText', bubbles: true}));""", one)
+                size = len(one.encode())
+                # held by the worker, as a text this long is
+                wait_until('return document.getElementById("input").readOnly', 'holding the text typed')
+            else:
+                driver.execute_script('document.getElementById("status").textContent = ""')
+                driver.find_element(By.ID, 'file').send_keys(str(polytonic))
+                size = polytonic.stat().st_size
+                idle('opening the file')
             times = []
             for _ in range(runs):
-                elapsed, status = driver.execute_async_script(CLICK_TO_SHOWN, text)
+                elapsed, status = driver.execute_async_script(CLICK_TO_SHOWN)
                 times.append(elapsed / 1000)
-            print(f'Convert clicked on {len(text.encode()) / 1e6:.1f} MB of polytonic text, to the result drawn: '
+            print(f'Convert clicked on {size / 1e6:.1f} MB of polytonic text ({what}), to the result drawn: '
                   f'{statistics.median(times):.2f} s (median of {runs}; the status line said "{status}")')
 finally:
     driver.quit()

@@ -26,11 +26,14 @@ chromedriver, and the DevTools protocol through them):
 """
 import base64
 import functools
+import hashlib
 import http.server
 import json
 import os
 import pathlib
+import random
 import re
+import shlex
 import subprocess
 import sys
 import tempfile
@@ -155,6 +158,12 @@ def cli_error(path):
     return run.returncode, run.stderr.decode()
 
 
+def cli_error_bytes(folder, name, data):
+    path = folder / name
+    path.write_bytes(data)
+    return cli_error(path)
+
+
 def start_browser(language):
     options = webdriver.ChromeOptions()
     options.binary_location = '/usr/bin/chromium'
@@ -187,6 +196,10 @@ class Page:
     def value(self, area):
         return self.d.execute_script('return document.getElementById(arguments[0]).value', area)
 
+    def whole(self, area):
+        """The whole text of the area, where it shows only a part of it."""
+        return self.d.execute_async_script('velmora.text(arguments[0]).then(arguments[1])', area)
+
     def type_text(self, area, text):
         """Puts `text` in the area as typing would (an input event)."""
         self.d.execute_script(
@@ -197,11 +210,27 @@ class Page:
         return self.d.find_element(By.ID, 'status').text
 
     def click(self, button):
-        """Clicks the button and waits for the status line to be written."""
+        """Clicks the button (brought to the middle of the window: the status line at its foot
+        covers what is behind it) and waits for the page to finish and write the status line."""
         self.d.execute_script('document.getElementById("status").textContent = ""')
-        self.d.find_element(By.ID, button).click()
-        wait_for(self.d, lambda: self.status() != '', f'the status after {button}')
+        element = self.d.find_element(By.ID, button)
+        self.d.execute_script('arguments[0].scrollIntoView({block: "center"})', element)
+        element.click()
+        self.idle(f'the status after {button}')
         return self.status()
+
+    def idle(self, what='the page is done'):
+        """Waits until the page has done what it was asked (it works in a worker) and said so."""
+        wait_for(self.d, lambda: self.d.execute_script(
+            'return !document.getElementById("page").hasAttribute("aria-busy") &&'
+            ' document.getElementById("status").textContent !== ""'), what, 60)
+
+    def run(self, names, text, way):
+        """The core's operations `names` on `text` as the page hands a string over `way`: their results."""
+        return self.d.execute_async_script(
+            'const [names, text, way, done] = arguments;'
+            'Promise.all(names.map(n => velmora.run(n, text, way))).then(r => done(r.map(x => x.text)),'
+            ' e => done(String(e)));', names, text, way)
 
     def keys(self, *keys):
         chain = ActionChains(self.d)
@@ -230,62 +259,112 @@ def test_operations(p, work):
         # Both ways the page has of handing a text to the core (as UTF-16, and as UTF-8 through
         # the browser's encoder and decoder), whichever it picks for this text.
         for way in ('utf16', 'utf8'):
-            got = p.d.execute_script('return ["convert", "clean", "spaces"].map('
-                                     'n => velmora.run(n, arguments[0], arguments[1]).text)', text, way)
+            got = p.run(['convert', 'clean', 'spaces'], text, way)
             check([g.encode() for g in got] == [velmora_cli(data, o) for o in ('--convert', '--clean', '--spaces')],
                   f'{name}: the operations as {way} differ from velmora-cli')
         p.type_text('input', text)
         status = p.click('convert')
         check(re.fullmatch(rf'Convert: {re.escape(utf8_size(text))} in \d+\.\d\d s', status),
               f'{name}: the status after Convert is {status!r}')
-        check(p.value('output').encode() == converted, f'{name}: Convert differs from velmora-cli --convert')
+        check(p.whole('output').encode() == converted, f'{name}: Convert differs from velmora-cli --convert')
         p.click('clean')
-        check(p.value('output').encode() == cleaned, f'{name}: Clean differs from velmora-cli --clean')
+        check(p.whole('output').encode() == cleaned, f'{name}: Clean differs from velmora-cli --clean')
         p.click('spaces')
-        check(p.value('output').encode() == collapsed, f'{name}: Spaces differs from velmora-cli --spaces')
+        check(p.whole('output').encode() == collapsed, f'{name}: Spaces differs from velmora-cli --spaces')
         # Spaces straight after Convert too: it keeps what Clean would take away.
         p.click('convert')
         p.click('spaces')
-        check(p.value('output').encode() == velmora_cli(converted, '--spaces'),
+        check(p.whole('output').encode() == velmora_cli(converted, '--spaces'),
               f'{name}: Spaces after Convert differs from velmora-cli --spaces')
 
-    # Undo: one Ctrl+Z for each button's change, walked back and forth with the focus on a
-    # button, and in an area after typing (the browser's own undo first).
+    test_undo(p)
+
+
+def focus(p, element_id):
+    p.d.execute_script('document.getElementById(arguments[0]).focus()', element_id)
+
+
+def test_undo(p):
+    """Undo as the window has it: each area one history of typing and of the buttons' changes,
+    walked by Ctrl+Z and Ctrl+Y (or Ctrl+Shift+Z) in that area; with the focus on a button, the
+    areas that the last button changed; nothing undone comes back but by redo."""
     text = TEXTS['polytonic']
     converted = velmora_cli(text.encode(), '--convert').decode()
     cleaned = velmora_cli(converted.encode(), '--clean').decode()
+    reload(p)  # histories of its own
     p.type_text('input', text)
     p.type_text('output', 'before')
     p.click('convert')
     p.click('clean')
     p.click('clear')
     check(p.value('input') == '' and p.value('output') == cleaned, 'Clear empties the input only')
-    p.keys('z')
-    check(p.value('input') == text and p.value('output') == cleaned, 'Ctrl+Z after Clear brings the input back')
-    p.keys('z')
-    check(p.value('output') == converted, 'Ctrl+Z after Clean brings the converted text back')
-    p.keys('y')
-    check(p.value('output') == cleaned, 'Ctrl+Y does Clean again')
-    p.keys('z', 'z')
-    check(p.value('output') == 'before' and p.value('input') == text, 'Ctrl+Z twice more takes back Convert')
-    # The history keeps the newest 32 steps.
+    # (where the focus is, the keys, then the input and the output, what it shows)
+    for where, keys, expected, what in (
+            ('clear', 'z', (text, cleaned), 'Ctrl+Z on the Clear button takes Clear back'),
+            ('clear', 'z', ('', cleaned), 'the next Ctrl+Z there takes back the typing in the input, the area Clear changed'),
+            ('clear', 'z', ('', cleaned), 'the input has nothing older: nothing changes'),
+            ('clear', 'y', (text, cleaned), 'Ctrl+Y there types the input again'),
+            ('output', 'z', (text, converted), 'Ctrl+Z in the output takes Clean back'),
+            ('output', 'y', (text, cleaned), 'Ctrl+Y in the output does Clean again'),
+            ('output', 'Z', (text, cleaned), 'Ctrl+Shift+Z in the output finds nothing more to redo'),
+            ('output', 'zz', (text, 'before'), 'Ctrl+Z twice more in the output takes back Clean and Convert'),
+            ('output', 'z', (text, ''), 'and then the typing in the output'),
+            ('input', 'z', ('', ''), 'Ctrl+Z in the input takes back its own typing, not the output\'s'),
+            ('input', 'Z', (text, ''), 'Ctrl+Shift+Z in the input types it again'),
+            ('output', 'yy', (text, converted), 'Ctrl+Y in the output walks its steps forward again')):
+        focus(p, where)
+        for key in keys:
+            if key == 'Z':
+                ActionChains(p.d).key_down(Keys.CONTROL).key_down(Keys.SHIFT).send_keys('z').key_up(Keys.SHIFT) \
+                    .key_up(Keys.CONTROL).perform()
+                time.sleep(0.1)
+            else:
+                p.keys(key)
+        got = (p.value('input'), p.value('output'))
+        check(got == expected, f'{what}: {got!r}')
+        check(p.d.execute_script('return document.activeElement.id') == where, f'{what}: the focus stays on {where}')
+
+    # The history keeps the newest 32 changes of the buttons.
+    focus(p, 'output')
+    p.d.execute_script("for (let i = 0; i < 40; ++i) document.getElementById('spaces').click();")
+    p.idle('40 clicks of Spaces')
     undone = p.d.execute_script("""
-        for (let i = 0; i < 40; ++i) document.getElementById('spaces').click();
         const z = () => document.dispatchEvent(new KeyboardEvent('keydown', {key: 'z', ctrlKey: true, bubbles: true}));
         let count = 0;
         for (z(); document.getElementById('status').textContent === 'Undone.' && count < 50; z()) ++count;
         return count;""")
-    check(undone == 32, f'the history keeps 32 steps, not {undone}')
+    check(undone == 32, f'the history keeps 32 changes of the buttons, not {undone}')
+    before = p.value('output')
     p.click('convert')
     output = p.d.find_element(By.ID, 'output')
     output.click()
     output.send_keys(Keys.END, ' typed')
     check(p.value('output') == converted + ' typed', 'typing in the output area')
     p.keys('z')
-    check(p.value('output') == converted, 'Ctrl+Z in the area undoes the typing first')
+    check(p.value('output') == converted, 'Ctrl+Z in the area takes back the word typed')
     p.keys('z')
-    time.sleep(0.1)
-    check(p.value('output') == 'before', 'the next Ctrl+Z in the area takes back Convert')
+    check(p.value('output') == before, 'the next Ctrl+Z in the area takes back Convert')
+
+    # As the report had it: type "λόγος", Convert, back into the input.
+    reload(p)
+    area = p.d.find_element(By.ID, 'input')
+    area.click()
+    area.send_keys('λόγος')
+    p.click('convert')
+    for where, key, expected, what in (
+            ('input', 'z', ('', 'ΛΟΓΟΣ'), 'Ctrl+Z in the input takes the typing back, and leaves the output'),
+            ('input', 'z', ('', 'ΛΟΓΟΣ'), 'a second Ctrl+Z brings nothing back'),
+            ('input', 'y', ('λόγος', 'ΛΟΓΟΣ'), 'Ctrl+Y types it again'),
+            ('output', 'z', ('λόγος', ''), 'Ctrl+Z in the output takes Convert back, and leaves the input'),
+            ('output', 'z', ('λόγος', ''), 'and nothing more'),
+            ('convert', 'y', ('λόγος', 'ΛΟΓΟΣ'), 'Ctrl+Y on Convert does it again'),
+            ('convert', 'z', ('λόγος', ''), 'Ctrl+Z on Convert takes it back'),
+            ('convert', 'z', ('λόγος', ''), 'and no further: Convert changed the output alone')):
+        focus(p, where)
+        p.keys(key)
+        got = (p.value('input'), p.value('output'))
+        check(got == expected, f'"λόγος": {what}: {got!r}')
+        check(p.d.execute_script('return document.activeElement.id') == where, f'"λόγος": {what}: the focus stays')
 
 
 def choose_style(p, choice, options=None):
@@ -311,7 +390,7 @@ def reload(p):
 def convert_clicked(p, text):
     p.type_text('input', text)
     p.click('convert')
-    return p.value('output').encode()
+    return p.whole('output').encode()
 
 
 def test_styles(p, work):
@@ -337,14 +416,14 @@ def test_styles(p, work):
             expected = velmora_cli(text.encode(), *cli_options)
             what = f'{name}, {" ".join(cli_options)}'
             for way in ('utf16', 'utf8'):
-                got = p.d.execute_script('return velmora.run("convert", arguments[0], arguments[1]).text', text, way)
+                got, = p.run(['convert'], text, way)
                 check(got.encode() == expected, f'{what}: Convert as {way} differs from velmora-cli')
             check(convert_clicked(p, text) == expected, f'{what}: the Convert button differs from velmora-cli')
     # A style is what Convert writes: Clean and Spaces are what they always were.
     choose_style(p, 'codex')
     for name in ('polytonic', 'across pieces'):
         data = texts[name].encode()
-        got = p.d.execute_script('return ["clean", "spaces"].map(n => velmora.run(n, arguments[0]).text)', texts[name])
+        got = p.run(['clean', 'spaces'], texts[name], 'utf8')
         check([g.encode() for g in got] == [velmora_cli(data, '--clean'), velmora_cli(data, '--spaces')],
               f'{name}: Clean and Spaces with Codex chosen differ from velmora-cli')
     choose_style(p, 'bare')
@@ -569,7 +648,7 @@ def test_files(p, work):
     p.type_text('output', 'old')
     p.d.execute_script('document.getElementById("status").textContent = ""')
     p.d.find_element(By.ID, 'file').send_keys(str(good))
-    wait_for(p.d, lambda: p.status() != '', 'the status after Open')
+    p.idle('the status after Open')
     check(p.value('input') == as_held and p.value('output') == '', f'Open fills the input ({p.status()!r})')
     p.click('convert')
     check(p.value('output').encode() == velmora_cli(good.read_bytes(), '--convert'), 'an opened file converts as velmora-cli')
@@ -584,7 +663,7 @@ def test_files(p, work):
             for (const type of ['dragenter', 'dragover', 'drop'])
                 target.dispatchEvent(new DragEvent(type, {dataTransfer: transfer, bubbles: true, cancelable: true}));
         """, name, base64.b64encode(data).decode())
-        wait_for(p.d, lambda: p.status() != '', f'the status after dropping {name}')
+        p.idle(f'the status after dropping {name}')
         return p.status()
 
     dropped = 'ϲοφία\r\n' * 3
@@ -607,16 +686,427 @@ def test_files(p, work):
               f'the message for {name} is {status!r} (velmora-cli: {message.strip()!r})')
         check(p.value('input') == 'untouched' and p.value('output') == 'untouched too', f'{name} changes nothing')
 
-    # Save downloads the output as UTF-8.
+    # Files as Greek users have them: each read as the browser's own decoders (here Python's) read
+    # it, and converted as velmora-cli converts the same text in UTF-8; a file in an old Greek
+    # encoding offered in one line, opened as chosen; anything else refused, changing nothing.
+    greek = 'Ἄνδρα μοι ἔννεπε, Μοῦσα, πολύτροπον.\r\nΆλλο ένα «τραγούδι» — ΆΈΉΊΌΎΏ ϊϋ ΐΰ, 2€.\n'
+    monotonic = 'Άλλο ένα τραγούδι: Άρτα, Ένα, Ήλιος, Ίσως, Όχι, Ύδρα, Ώρα; ϊϋ ΐΰ.\r\nΜε ελληνικά γράμματα.\n'
+    random_bytes = bytes(random.Random(34).randrange(256) for _ in range(4096))
+    # (file, its bytes, the text it holds or None where it is refused, the encoding the page offers first)
+    for name, data, held, offered in (
+            ('bom.txt', b'\xef\xbb\xbf' + greek.encode(), greek, None),
+            ('notepad-unicode.txt', b'\xff\xfe' + greek.encode('utf-16-le'), greek, None),
+            ('big-endian.txt', b'\xfe\xff' + greek.encode('utf-16-be'), greek, None),
+            ('windows.txt', monotonic.encode('cp1253'), monotonic, 'Windows-1253'),
+            ('iso.txt', monotonic.encode('iso8859_7'), monotonic, 'ISO-8859-7'),
+            ('random.bin', random_bytes, None, None),
+            # Longer than the slice of 1 MiB the page checks at a time: a bad byte far in, a character
+            # across the slice's end and a bad byte after it, one cut short at the slice's end.
+            ('far.txt', ('ὁ λόγος\n' * 200_000).encode() + b'\xe9 caf\n', None, None),
+            ('across.txt', b'a' * ((1 << 20) - 1) + 'ά'.encode() + b'\xff b', None, None),
+            ('cut-at-slice.txt', b'a' * ((1 << 20) - 1) + b'\xd2' + b'a' * 10, None, None),  # D2: no Greek letter
+            ('long and good.txt', b'a' * ((1 << 20) - 1) + 'άλφα\n'.encode() * 3, ('a' * ((1 << 20) - 1)) + 'άλφα\n' * 3, None)):
+        p.type_text('input', 'untouched')
+        p.type_text('output', 'untouched too')
+        status = drop(name, data)
+        if offered:
+            check(status == f'{name} is not UTF-8, but looks like Greek in {offered}: open it so?',
+                  f'{name}: the page offers {offered}: {status!r}')
+            check(p.value('input') == 'untouched', f'{name}: the offer alone changes nothing')
+            buttons = p.d.execute_script('return [...document.querySelectorAll("#offer button")].map(b => b.textContent)')
+            other = ({'Windows-1253', 'ISO-8859-7'} - {offered}).pop()
+            check(buttons == [f'Open as {offered}', f'Open as {other}', 'Cancel'], f'{name}: the offer\'s buttons {buttons}')
+            check(p.d.execute_script('return document.activeElement.textContent') == f'Open as {offered}',
+                  f'{name}: the focus on the offer')
+            ActionChains(p.d).send_keys(Keys.ENTER).perform()
+            p.idle(f'{name} opened as {offered}')
+            status = p.status()
+        if held is None:
+            code, message = cli_error_bytes(work, name, data)
+            at = re.search(r'invalid UTF-8 at byte (\d+)', message)
+            check(code == 1 and at and status == f'{name}: invalid UTF-8 at byte {at.group(1)}. The input is as it was.',
+                  f'{name}: refused as velmora-cli refuses it: {status!r} ({message.strip()!r})')
+            check(p.value('input') == 'untouched' and p.value('output') == 'untouched too', f'{name} changes nothing')
+            continue
+        as_held = held.replace('\r\n', '\n')
+        check(p.whole('input') == as_held and p.value('output') == '', f'{name}: the input holds its text ({status!r})')
+        encoding = offered or ('UTF-16' if data[:2] in (b'\xff\xfe', b'\xfe\xff') else None)
+        check(status.startswith(f'{name} ({encoding}): ' if encoding else f'{name}: '),
+              f'{name}: the status names the encoding where it is not UTF-8: {status!r}')
+        p.click('convert')
+        check(p.whole('output').encode() == velmora_cli(held.encode(), '--convert'),
+              f'{name}: converted as velmora-cli converts it in UTF-8')
+        if encoding:
+            # As the manual page of velmora-cli says to, with iconv.
+            line = next(re.sub(r'\\-', '-', line) for line in (root / 'man' / 'velmora-cli.1.in').read_text().splitlines()
+                        if line.startswith('iconv ') and line.split()[2].replace('\\', '') == encoding.upper())
+            path = work / name
+            path.write_bytes(data)
+            command = line.rstrip(' |').replace('homer.txt', shlex.quote(str(path))) + f' | {shlex.quote(str(cli))}'
+            check(subprocess.run(command, shell=True, capture_output=True).stdout == p.whole('output').encode(),
+                  f'{name}: the manual\'s line ({command}) gives what the page gives')
+    # The offer declined: nothing changes.
+    p.type_text('input', 'untouched')
+    drop('declined.txt', monotonic.encode('cp1253'))
+    p.d.execute_script('[...document.querySelectorAll("#offer button")].pop().click()')
+    check(p.value('input') == 'untouched' and not p.d.find_element(By.ID, 'offer').is_displayed(),
+          'Cancel declines the offer and changes nothing')
+
+    # Save downloads the output as UTF-8, named after the file opened last.
     downloads = work / 'downloads'
     downloads.mkdir()
     p.cdp('Browser.setDownloadBehavior', behavior='allow', downloadPath=str(downloads))
-    p.type_text('output', TEXTS['outside the BMP'] + 'ΑΒΓ\nΔ')
-    p.click('save')
-    saved = downloads / 'velmora.txt'
-    wait_for(p.d, lambda: saved.exists() and saved.stat().st_size > 0, 'the download is written')
-    check(saved.exists() and saved.read_bytes() == (TEXTS['outside the BMP'] + 'ΑΒΓ\nΔ').encode(),
-          'Save downloads the output as velmora.txt')
+    for opened, saved_name in (('homer.txt', 'homer-uncial.txt'), ('notes.v2.text', 'notes.v2-uncial.txt'),
+                               ('README', 'README-uncial.txt'), (None, 'velmora.txt')):
+        if opened:
+            drop(opened, 'μῆνιν ἄειδε'.encode())
+        else:
+            reload(p)  # a page where no file was opened
+        p.type_text('output', TEXTS['outside the BMP'] + 'ΑΒΓ\nΔ')
+        p.click('save')
+        saved = downloads / saved_name
+        wait_for(p.d, lambda: saved.exists() and saved.stat().st_size > 0, f'the download {saved_name} is written')
+        check(saved.exists() and saved.read_bytes() == (TEXTS['outside the BMP'] + 'ΑΒΓ\nΔ').encode(),
+              f'Save after {opened} downloads the output as {saved_name}')
+
+
+def large_text(megabytes):
+    """Polytonic and modern Greek with English and punctuation, `megabytes` of it in UTF-8: lines of
+    words drawn at random from the table's texts."""
+    words = ' '.join(list(TEXTS.values())[:4] + list(STYLE_TEXTS.values())[:3]).split()
+    draw = random.Random(megabytes)
+    lines, size = [], 0
+    while size < megabytes * 1_000_000:
+        line = ' '.join(draw.choice(words) for _ in range(draw.randrange(3, 16))) + ('\n\n' if draw.random() < .1 else '\n')
+        lines.append(line)
+        size += len(line.encode())
+    return ''.join(lines)
+
+
+def digest(p, area):
+    """The SHA-256 of the whole text of the area in UTF-8, as the page holds it."""
+    return p.d.execute_async_script("""
+        const [area, done] = arguments;
+        velmora.blob(area).then(b => b.arrayBuffer()).then(a => crypto.subtle.digest('SHA-256', a))
+            .then(h => done([...new Uint8Array(h)].map(x => x.toString(16).padStart(2, '0')).join('')));""", area)
+
+
+# The longest task that a button may keep the page busy on its thread, in seconds, by the processor's
+# slowing: 200 ms, and 1 s with the processor slowed four times. The page's own tasks take a few tens
+# of milliseconds (it draws at most VELMORA_SHOWN_UNITS of a text), so these leave a busy machine
+# room. Chromium's clipboard hands the whole text over on the page's thread, in one task that no page
+# can cut into slices (Copy, Paste, and Ctrl+V, whose text the page must read to know its length):
+# those are held to generous limits by the text's size in megabytes, and printed.
+LONGEST_TASK = {1: 0.2, 4: 1.0}
+CLIPBOARD_LONGEST_TASK = {(5, 1): 0.6, (5, 4): 1.0, (50, 1): 5.0}
+
+
+def test_large(p, work, megabytes, throttle):
+    """A book of `megabytes` through every button, with the processor slowed `throttle` times: the
+    page never busy on its thread for long, a busy sign with progress once an action takes 200 ms,
+    the text shown in part and saying so, the results byte for byte velmora-cli's."""
+    text = large_text(megabytes)
+    data = text.encode()
+    path = work / f'book-{megabytes}.txt'
+    path.write_bytes(data)
+    converted = velmora_cli(data, '--convert')
+    cleaned = velmora_cli(converted, '--clean')
+    collapsed = velmora_cli(cleaned, '--spaces')
+    downloads = work / f'downloads-{megabytes}-{throttle}'
+    downloads.mkdir()
+    reload(p)
+    p.cdp('Browser.grantPermissions', permissions=['clipboardReadWrite', 'clipboardSanitizedWrite'])
+    p.cdp('Browser.setDownloadBehavior', behavior='allow', downloadPath=str(downloads))
+    p.d.execute_script("""
+        window.tasks = [];
+        new PerformanceObserver(list => list.getEntries().forEach(e => tasks.push([e.startTime, e.duration])))
+            .observe({type: 'longtask', buffered: true});
+        window.signs = [];  // [when, the page at work, the busy sign shown, its progress] at each change
+        const busy = document.getElementById('busy'), bar = document.getElementById('busy-bar');
+        const page = document.getElementById('page');
+        new MutationObserver(() => signs.push([performance.now(), page.hasAttribute('aria-busy'), !busy.hidden,
+                                              bar.hasAttribute('value') ? bar.value : -1]))
+            .observe(page, {attributes: true, subtree: true, attributeFilter: ['aria-busy', 'hidden', 'value']});""")
+    p.cdp('Emulation.setCPUThrottlingRate', rate=throttle)
+
+    def press(button):
+        element = p.d.find_element(By.ID, button)
+        p.d.execute_script('arguments[0].scrollIntoView({block: "center"})', element)
+        element.click()
+
+    def key(letter, where):
+        focus(p, where)
+        ActionChains(p.d).key_down(Keys.CONTROL).send_keys(letter).key_up(Keys.CONTROL).perform()
+
+    # (what, how, is it the clipboard's, the digest of the input and of the output after it, the status)
+    mb = lambda b: re.escape(f'{len(b) / 1e6:.1f} MB')
+    name = path.name
+    actions = (
+        ('Open', lambda: p.d.find_element(By.ID, 'file').send_keys(str(path)), False, data, b'', rf'{name}: {mb(data)}'),
+        ('Convert', lambda: press('convert'), False, data, converted, rf'Convert: {mb(data)}'),
+        ('Clean', lambda: press('clean'), False, data, cleaned, rf'Clean: {mb(converted)}'),
+        ('Spaces', lambda: press('spaces'), False, data, collapsed, rf'Spaces: {mb(cleaned)}'),
+        ('Ctrl+Z', lambda: key('z', 'spaces'), False, data, cleaned, r'Undone\.'),
+        ('Ctrl+Y', lambda: key('y', 'spaces'), False, data, collapsed, r'Redone\.'),
+        ('Copy', lambda: press('copy'), True, data, collapsed, rf'Copy: {mb(collapsed)}'),
+        ('Save', lambda: press('save'), False, data, collapsed, rf'Save: {mb(collapsed)}'),
+        ('Clear', lambda: press('clear'), False, b'', collapsed, rf'Clear: {mb(data)}'),
+        ('Paste', lambda: press('paste'), True, collapsed, b'', rf'Paste: {mb(collapsed)}'),
+        ('Clear', lambda: press('clear'), False, b'', b'', rf'Clear: {mb(collapsed)}'),
+        ('Ctrl+V', lambda: key('v', 'input'), True, collapsed, b'', rf'Paste: {mb(collapsed)}'))
+    sha = lambda b: hashlib.sha256(b).hexdigest()
+    what = f'{megabytes} MB, processor {throttle}x slower'
+    print(f'{what}: the longest task of the page\'s thread, and from the action to the result shown')
+    for action, how, clipboard, input_after, output_after, status in actions:
+        p.d.execute_script('document.getElementById("status").textContent = ""; window.tasks = []; window.signs = [];'
+                           'window.started = performance.now();')
+        started = time.monotonic()
+        how()
+        p.idle(f'{what}: {action} is done')
+        shown = time.monotonic() - started
+        time.sleep(0.2)  # the last frame's task
+        tasks, signs, began = p.d.execute_script('return [tasks, signs, started]')
+        longest = max([duration for start, duration in tasks if start + duration >= began] or [0]) / 1000
+        print(f'  {action:8} longest task {longest * 1000:5.0f} ms, shown after {shown:5.2f} s: {p.status()!r}')
+        limit = CLIPBOARD_LONGEST_TASK[megabytes, throttle] if clipboard else LONGEST_TASK[throttle]
+        check(longest <= limit, f'{what}: {action} kept the page busy {longest * 1000:.0f} ms at once')
+        check(re.fullmatch(status + r'( in \d+\.\d\d s)?', p.status()), f'{what}: the status after {action}: {p.status()!r}')
+        check((digest(p, 'input'), digest(p, 'output')) == (sha(input_after), sha(output_after)),
+              f'{what}: after {action} the areas hold velmora-cli\'s texts')
+        # The busy sign: none before 200 ms, and shown (with how far it has come) where it took longer.
+        at_work = [t for t, working, _, _ in signs if working]
+        first = at_work[0] if at_work else began
+        took = max([t for t, working, _, _ in signs if not working and t > first] or [first]) - first if at_work else 0
+        seen = [(t - first, value) for t, _, visible, value in signs if visible]
+        # (the observer hears of the work at the end of the task that began it: 50 ms allowed for that)
+        check(all(t >= 150 for t, _ in seen), f'{what}: {action}: the busy sign came before 200 ms: {seen[:1]}')
+        # (the page can show nothing while the browser's clipboard holds its thread)
+        if took - longest * 1000 > 400:
+            check(seen, f'{what}: {action} took {took:.0f} ms without the busy sign')
+        if action in ('Convert', 'Clean', 'Spaces') and took > 600:
+            check(any(0 < value < 1 for _, value in seen), f'{what}: {action} took {took:.0f} ms without showing its progress')
+        # A text too long to draw is shown in part, and the area says so.
+        for area, held in (('input', input_after), ('output', output_after)):
+            part = len(held.decode()) > p.d.execute_script('return velmora.shownUnits')
+            note = p.d.execute_script('const n = document.getElementById(arguments[0] + "-note");'
+                                      'return [n.hidden ? "" : n.textContent, document.getElementById(arguments[0]).readOnly]',
+                                      area)
+            check(bool(note[0]) == part and note[1] == part and (not part or re.search(mb(held), note[0])),
+                  f'{what}: after {action} the {area} says it shows a part ({part}): {note}')
+        if action == 'Convert' and throttle == 1 and megabytes < 10:
+            p.d.execute_script('scrollTo(0, 0)')
+            screenshot(p, 1280, 800, 'web-part-1280x800.png')  # both areas shown in part, and saying so
+            p.cdp('Emulation.clearDeviceMetricsOverride')
+        if action == 'Save':
+            saved = downloads / 'book-{}-uncial.txt'.format(megabytes)
+            wait_for(p.d, lambda: saved.exists() and saved.stat().st_size == len(collapsed), 'the download is written', 60)
+            check(saved.exists() and saved.read_bytes() == collapsed, f'{what}: Save downloads velmora-cli\'s text')
+    p.cdp('Emulation.setCPUThrottlingRate', rate=1)
+
+
+# The windows that the status line must be in sight in: (name, width, height, pixels to a CSS pixel,
+# a phone's). 200 % is a 1280x800 window zoomed twice.
+VIEWPORTS = (('1366x625', 1366, 625, 1, False), ('1280x657', 1280, 657, 1, False), ('360x740', 360, 740, 1, True),
+             ('200 percent', 640, 400, 2, False))
+
+
+def status_in_sight(p):
+    """Why the status line is not in sight without scrolling, or None where it is: written, inside the
+    window, and on top where it stands."""
+    return p.d.execute_script("""
+        const s = document.getElementById('status'), r = s.getBoundingClientRect();
+        if (!s.textContent) return 'empty';
+        if (r.top < 0 || r.bottom > innerHeight || r.left < 0 || r.right > innerWidth) return 'outside: ' + JSON.stringify(r);
+        const at = document.elementFromPoint(r.left + Math.min(r.width, 40) / 2, r.top + r.height / 2);
+        return s.contains(at) || at === s ? null : 'covered by ' + (at && (at.id || at.tagName));""")
+
+
+def layout(p):
+    """Where the areas and buttons stand, and how far the page is scrolled."""
+    return p.d.execute_script("""
+        return [scrollX, scrollY, ...[...document.querySelectorAll('textarea, main button')].filter(e => e.offsetParent)
+            .map(e => { const r = e.getBoundingClientRect(); return [e.id, r.x, r.y, r.width, r.height]; })];""")
+
+
+def test_status_in_sight(p, work):
+    """After every button, drop and key, at each window size: the status line in sight without
+    scrolling, still announced politely; an error moves nothing and changes nothing."""
+    text = ''.join(f'{n:2}. {line}' for n, line in enumerate(POLYTONIC.splitlines(True) * 19, 1))[:-1]  # 57 lines
+    bad = ('latin1.txt', 'καλή'.encode() + b' caf\xe9\n')
+    p.cdp('Browser.setPermission', permission={'name': 'clipboard-read'}, setting='denied')
+
+    def drop(name, data):
+        p.d.execute_script("""
+            document.getElementById('status').textContent = '';
+            const transfer = new DataTransfer();
+            transfer.items.add(new File([Uint8Array.from(atob(arguments[1]), c => c.charCodeAt(0))], arguments[0]));
+            for (const type of ['dragenter', 'dragover', 'drop'])
+                document.getElementById('input').dispatchEvent(
+                    new DragEvent(type, {dataTransfer: transfer, bubbles: true, cancelable: true}));""",
+                         name, base64.b64encode(data).decode())
+        p.idle(f'dropping {name}')
+
+    def key(letter, where):
+        p.d.execute_script('document.getElementById("status").textContent = ""')
+        focus(p, where)
+        ActionChains(p.d).key_down(Keys.CONTROL).send_keys(letter).key_up(Keys.CONTROL).perform()
+        p.idle(f'Ctrl+{letter}')
+
+    actions = (('Convert', lambda: p.click('convert')), ('Clean', lambda: p.click('clean')),
+               ('Spaces', lambda: p.click('spaces')), ('Copy', lambda: p.click('copy')),
+               ('Save', lambda: p.click('save')), ('Clear', lambda: p.click('clear')),
+               ('Ctrl+Z on Clear', lambda: key('z', 'clear')), ('Ctrl+Y on Clear', lambda: key('y', 'clear')),
+               ('Ctrl+Z in the output', lambda: key('z', 'output')), ('Paste refused', lambda: p.click('paste')),
+               ('a file dropped', lambda: drop('passage.txt', text.encode())),
+               ('a file refused', lambda: drop(*bad)))
+    p.cdp('Browser.setDownloadBehavior', behavior='deny')
+    for name, width, height, scale, phone in VIEWPORTS:
+        p.cdp('Emulation.setDeviceMetricsOverride', width=width, height=height, deviceScaleFactor=scale, mobile=phone)
+        reload(p)
+        p.type_text('input', text)
+        for action, how in actions:
+            for scrolled in ('top', 'bottom'):  # wherever the page was scrolled to
+                p.d.execute_script('scrollTo(0, arguments[0] === "top" ? 0 : document.documentElement.scrollHeight)', scrolled)
+                before, held = layout(p), (p.value('input'), p.value('output'))
+                how()
+                where = status_in_sight(p)
+                check(where is None, f'{name}, page at the {scrolled}: after {action} the status line is {where}')
+                if action == 'a file refused':
+                    check(layout(p) == before and (p.value('input'), p.value('output')) == held,
+                          f'{name}: a file refused moves nothing and changes nothing')
+        check(p.d.execute_script('const s = document.getElementById("status");'
+                                 'return s.getAttribute("role") === "status" && s.getAttribute("aria-live") === "polite"'),
+              f'{name}: the status line is announced politely')
+        (out_folder / f'web-status-{name.replace(" ", "-")}.png').write_bytes(
+            base64.b64decode(p.cdp('Page.captureScreenshot', format='png')['data']))
+    p.cdp('Emulation.clearDeviceMetricsOverride')
+    p.cdp('Browser.resetPermissions')
+
+
+def test_heard_as_greek(p):
+    """The text areas say that their text is Greek, and each button group has a name of its own, as
+    screen readers get them."""
+    p.cdp('Accessibility.enable')
+    nodes = p.cdp('Accessibility.getFullAXTree')['nodes']
+    p.cdp('Accessibility.disable')
+    named = [(n['role']['value'], n.get('name', {}).get('value', '')) for n in nodes if not n.get('ignored')]
+    areas = [name for role, name in named if role == 'textbox']
+    groups = [name for role, name in named if role == 'group' and name != p.d.find_element(By.ID, 'custom-legend').text]
+    check(len(areas) == 2 and len(groups) == 2 and all(groups) and not set(groups) & set(areas) and len(set(groups)) == 2,
+          f'the button groups have names of their own, not the areas\': {groups} {areas}')
+    langs = p.d.execute_script('return ["input", "output", "printed"].map(id => document.getElementById(id).closest("[lang]").lang)')
+    check(langs == ['el', 'el', 'el'], f'the areas and the printed text are Greek: {langs}')
+    return groups
+
+
+def contrasts(p):
+    """Each text's contrast with what is behind it, and the focus ring's: [(what, ratio, limit)]."""
+    return p.d.execute_script("""
+        const rgb = c => { const m = c.match(/[\\d.]+/g).map(Number); return m.length > 3 && m[3] === 0 ? null : m.slice(0, 3); };
+        const lum = ([r, g, b]) => [r, g, b].map(v => (v /= 255) <= 0.03928 ? v / 12.92 : ((v + 0.055) / 1.055) ** 2.4)
+            .reduce((s, v, i) => s + v * [0.2126, 0.7152, 0.0722][i], 0);
+        const ratio = (a, b) => { const [x, y] = [lum(a), lum(b)].sort((m, n) => n - m); return (x + 0.05) / (y + 0.05); };
+        const behind = e => { for (; e; e = e.parentElement) { const c = rgb(getComputedStyle(e).backgroundColor); if (c) return c; }
+                              return rgb(getComputedStyle(document.documentElement).backgroundColor) || [255, 255, 255]; };
+        const out = [];
+        for (const e of document.querySelectorAll('body *')) {
+            if (!e.getClientRects().length || getComputedStyle(e).visibility === 'hidden') continue;
+            const own = [...e.childNodes].some(n => n.nodeType === 3 && n.textContent.trim()) ||
+                        (['TEXTAREA', 'SELECT'].includes(e.tagName));
+            if (own) out.push([e.id || e.tagName + ' ' + e.textContent.slice(0, 20), ratio(rgb(getComputedStyle(e).color), behind(e)), 4.5]);
+            if (e.tagName === 'TEXTAREA')
+                out.push([e.id + ' placeholder', ratio(rgb(getComputedStyle(e, '::placeholder').color), behind(e)), 4.5]);
+        }
+        // The focus ring stands on the page's background, 2 pixels out: 3:1 at least, with room.
+        const button = document.getElementById('convert');
+        button.focus({focusVisible: true});
+        out.push(['focus ring', ratio(rgb(getComputedStyle(button).outlineColor), behind(button.parentElement)), 4]);
+        return out;""")
+
+
+def test_print_and_dark(p):
+    """Printed: the output alone, all of it. Dark: every text 4.5:1 at least, and the focus ring. The
+    screenshots are looked at."""
+    text = ''.join(f'{n:2}. {line}' for n, line in enumerate(POLYTONIC.splitlines(True) * 19, 1))
+    p.type_text('input', text)
+    p.click('convert')
+    converted = velmora_cli(text.encode(), '--convert').decode()
+    p.cdp('Emulation.setEmulatedMedia', media='print')
+    shown = p.d.execute_script(
+        'const printed = document.getElementById("printed");'
+        'return [...document.querySelectorAll("body *")].filter(e => e.getClientRects().length && (e === printed || !e.contains(printed)))'
+        '.map(e => e.id || e.tagName)')
+    printed = p.d.execute_script('return document.getElementById("printed").innerText')
+    check(shown == ['printed'] and printed.rstrip('\n') == converted.rstrip('\n'),
+          f'printed: the output alone, all of it ({shown}, {len(printed)} of {len(converted)} characters)')
+    screenshot_whole(p, 800, 1000, 'web-print.png')
+    pdf = base64.b64decode(p.cdp('Page.printToPDF', printBackground=False)['data'])
+    check(pdf.startswith(b'%PDF') and len(re.findall(rb'/Type\s*/Page[^s]', pdf)) >= 2,
+          'the 57 lines print on more pages than one')
+    p.cdp('Emulation.setEmulatedMedia', media='')
+    p.cdp('Emulation.clearDeviceMetricsOverride')
+    # A text shown in part prints its part, and says so.
+    p.type_text('output', 'ΑΒΓ ' * 20000)
+    p.idle('the long output held')
+    printed = p.d.execute_script('return document.getElementById("printed").textContent')
+    check(printed.startswith('ΑΒΓ ' * 1000) and re.search(r'save the text to print all of it', printed),
+          f'a long output prints the part shown and says so: {printed[-100:]!r}')
+    p.type_text('output', converted)
+
+    for scheme in ('light', 'dark'):
+        p.cdp('Emulation.setEmulatedMedia', features=[{'name': 'prefers-color-scheme', 'value': scheme}])
+        p.type_text('input', '')
+        p.type_text('input', '')  # an empty input shows its placeholder
+        p.d.execute_script('const s = document.getElementById("status"); s.textContent = "A problem"; s.className = "problem"')
+        measured = contrasts(p)
+        check(len(measured) >= 15 and {'status', 'input placeholder', 'output', 'focus ring', 'convert'} <=
+              {what for what, _, _ in measured}, f'{scheme}: the contrasts of every text: {measured}')
+        low = [(what, round(ratio, 2)) for what, ratio, limit in measured if ratio < limit]
+        check(not low, f'{scheme}: every text 4.5:1 at least and the focus ring 4:1: {low}')
+        p.type_text('input', text)
+        p.click('convert')
+        p.d.execute_script('document.getElementById("convert").focus({focusVisible: true})')
+        screenshot(p, 1280, 800, f'web-{scheme}-1280x800.png')
+        screenshot(p, 360, 740, f'web-{scheme}-360x740.png')
+        p.cdp('Emulation.clearDeviceMetricsOverride')
+        help_lines(p)
+        screenshot(p, 1280, 800, f'web-{scheme}-help.png')
+        ActionChains(p.d).send_keys(Keys.ESCAPE).perform()
+        p.cdp('Emulation.clearDeviceMetricsOverride')
+    p.cdp('Emulation.setEmulatedMedia', features=[])
+
+
+def test_phone(p):
+    """A touch screen: the advice says touch, the placeholder offers no drop, every target 44 pixels."""
+    p.cdp('Emulation.setDeviceMetricsOverride', width=360, height=740, deviceScaleFactor=1, mobile=True)
+    p.cdp('Emulation.setTouchEmulationEnabled', enabled=True, maxTouchPoints=5)
+    reload(p)
+    check(p.d.execute_script('return matchMedia("(pointer: coarse)").matches'), 'the emulated phone has a coarse pointer')
+    placeholder = p.d.find_element(By.ID, 'input').get_attribute('placeholder')
+    check('drop' not in placeholder and 'open' in placeholder, f'the phone\'s placeholder: {placeholder!r}')
+    p.cdp('Browser.setPermission', permission={'name': 'clipboard-read'}, setting='denied')
+    status = p.click('paste')
+    check('touch and hold' in status and 'Ctrl' not in status, f'the phone\'s advice on Paste: {status!r}')
+    small = p.d.execute_script(
+        'return [...document.querySelectorAll("button, select")].filter(e => e.offsetParent).map(e => [e.id, e.getBoundingClientRect()])'
+        '.filter(([, r]) => r.width < 44 || r.height < 44).map(([id, r]) => [id, r.width, r.height])')
+    check(not small, f'every target 44 pixels at least: {small}')
+    screenshot(p, 360, 740, 'web-phone-360x740.png')
+    p.cdp('Emulation.setTouchEmulationEnabled', enabled=False)
+    p.cdp('Emulation.clearDeviceMetricsOverride')
+    p.cdp('Browser.resetPermissions')
+    reload(p)
+
+
+def test_noscript(p):
+    """With JavaScript off, the page says that it needs it."""
+    p.cdp('Emulation.setScriptExecutionDisabled', value=True)
+    p.d.refresh()
+    time.sleep(0.5)
+    said = p.d.execute_script('return document.body.innerText') if False else p.d.find_element(By.TAG_NAME, 'body').text
+    p.cdp('Emulation.setScriptExecutionDisabled', value=False)
+    check('needs JavaScript' in said and 'χρειάζεται JavaScript' in said, f'without JavaScript the page says so: {said[:200]!r}')
+    reload(p)
 
 
 def test_for_everyone(p):
@@ -798,6 +1288,8 @@ def test_greek():
             lines = help_lines(p)
             check(lines[:5] == greek_help and len(lines) == 6, f'the Greek Help is the window\'s: {lines}')
             ActionChains(p.d).send_keys(Keys.ESCAPE).perform()
+        groups = test_heard_as_greek(p)
+        check(all(re.search('[α-ω]', g) for g in groups), f'the Greek page names the button groups in Greek: {groups}')
         p.type_text('input', 'ὁ λόγος ' * 250)  # 3750 bytes
         status = p.click('convert')
         check(re.fullmatch(r'Μετατροπή: 3,8 KB σε \d+,\d\d s', status), f'the Greek status line: {status!r}')
@@ -839,8 +1331,11 @@ def main():
             check(not errors, f'the page starts without errors: {errors}')
             for test in (test_operations, test_styles, test_files):
                 test(p, work)
-            for test in (test_help, test_clipboard, test_for_everyone, test_layout, test_style_controls,
-                         test_style_layout, test_styles_remembered):
+            for megabytes, throttle in ((5, 1), (5, 4), (50, 1)):
+                test_large(p, work, megabytes, throttle)
+            test_status_in_sight(p, work)
+            for test in (test_help, test_clipboard, test_for_everyone, test_heard_as_greek, test_layout, test_style_controls,
+                         test_style_layout, test_styles_remembered, test_print_and_dark, test_phone, test_noscript):
                 test(p)
             errors = [e for e in driver.get_log('browser') if e['level'] == 'SEVERE']
             check(not errors, f'no errors in the console, none from the content security policy: {errors}')

@@ -2,19 +2,24 @@
 // stages, LF line breaks out), Convert in the style the page has chosen, and the check that a
 // file is UTF-8.
 //
-// A text area's text goes in and out as the browser holds it, UTF-16: the page writes its
-// code units straight into this module's memory (velmora_room16), one operation runs over it
-// (velmora_run16) in pieces of UTF-8, and the page decodes the UTF-16 result, once, from
-// velmora_result16. The browser's own UTF-8 encoder and decoder take two to three times as
-// long as copying code units in and out; with the look-ups here to and from UTF-8, Greek text
-// goes through a little faster this way, mostly English text slower (bench/web_bench.py gives
-// both). velmora_run takes UTF-8 from velmora_room instead, as the benchmark does for that.
+// The page runs this module in a worker of its own and keeps a text there as UTF-8, in a block of
+// this module's memory (velmora_alloc): the buttons hand an operation its text a slice at a time
+// (velmora_begin, velmora_feed on each slice, velmora_finish), so that the page can say how far it
+// has come, and the result stays where it was written, a block that the page then holds. No text
+// is copied in or out, and none is turned into a JavaScript string but the part that a text area
+// shows.
+//
+// velmora_run16 takes a text as the browser holds a string, UTF-16, from velmora_room16, and
+// leaves its result as UTF-16 (or UTF-8) in one go; velmora_run the same from UTF-8 written into
+// velmora_room. The page offers both to its tests (velmora.run), which hold every way in to
+// velmora-cli.
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -55,13 +60,39 @@ private:
     std::size_t capacity_ = 0;
 };
 
-velmora::TextBuffer bytes;    // a file's bytes, as the page wrote them
+velmora::TextBuffer bytes;    // a text in UTF-8, as the page wrote it (velmora_room)
 Utf16Buffer input;            // the text of an area, as the page wrote it
 Utf16Buffer result;           // what the last operation made of it
 velmora::TextBuffer result8;  // the same, in UTF-8
 std::size_t inputBytes;       // the size of the last operation's text in UTF-8
 velmora::Style style;         // what Convert writes
 std::string styleWords;       // a style as words, to and from the page
+
+std::unique_ptr<velmora::Pipeline> sliced;  // an operation that velmora_feed hands its text a slice at a time
+std::size_t finishedSize;                   // the size of its result
+
+// The result of the operation begun, in a block of its own that the page takes over.
+struct HeldResult {
+    char* data = nullptr;
+    std::size_t size = 0, capacity = 0;
+    bool failed = false;
+    void append(std::string_view piece) {
+        if (failed || piece.empty()) return;
+        if (capacity - size < piece.size()) {
+            const std::size_t grown = std::max(size + piece.size(), capacity + capacity / 2);
+            char* const moved = static_cast<char*>(std::realloc(data, grown));
+            if (!moved) {
+                failed = true;
+                return;
+            }
+            data = moved;
+            capacity = grown;
+        }
+        std::memcpy(data + size, piece.data(), piece.size());
+        size += piece.size();
+    }
+};
+HeldResult held;  // the operation begun's
 
 constexpr bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
 constexpr bool IsLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
@@ -233,6 +264,63 @@ EMSCRIPTEN_KEEPALIVE long velmora_run(int operation, std::size_t size, bool utf8
     });
 }
 
+// The texts the page holds in this module's memory (velmora_alloc, velmora_free): the bytes of a
+// block that malloc gave. Memory that a text let go of is there for the next one, whose bytes then
+// land on pages that the module has already touched.
+EMSCRIPTEN_KEEPALIVE char* velmora_alloc(std::size_t size) { return static_cast<char*>(std::malloc(size ? size : 1)); }
+EMSCRIPTEN_KEEPALIVE void velmora_free(char* text) { std::free(text); }
+
+// Starts operation `operation` (0 Convert, 1 Clean, 2 Spaces) on a text that velmora_feed hands it
+// a slice at a time; Convert writes the style set now. `expected` bytes of result are made room for
+// at once. Returns -1 for an operation that does not exist, 0 otherwise.
+EMSCRIPTEN_KEEPALIVE int velmora_begin(int operation, std::size_t expected) {
+    if (operation < 0 || operation >= static_cast<int>(Operations.size())) return -1;
+    std::free(held.data);
+    held = HeldResult{static_cast<char*>(std::malloc(expected ? expected : 1)), 0, expected};
+    held.failed = held.data == nullptr;
+    inputBytes = 0;
+    sliced = std::make_unique<velmora::Pipeline>([](std::string_view piece) { held.append(piece); });
+    velmora::AddOperations(*sliced, std::span(&Operations[static_cast<std::size_t>(operation)], 1),
+                           velmora::LineBreak::Lf, style);
+    return 0;
+}
+
+// Hands the operation begun the `size` bytes at `text`: UTF-8, whole characters.
+EMSCRIPTEN_KEEPALIVE void velmora_feed(const char* text, std::size_t size) {
+    if (!sliced) return;
+    for (std::size_t at = 0; at < size;) {  // in velmora-cli's pieces: the stages hold a few of them
+        std::string_view piece = std::string_view(text, size).substr(at, 4 * PieceUnits);
+        if (at + piece.size() < size) piece = piece.substr(0, velmora::WholeCharacters(piece));
+        sliced->Feed(piece);
+        at += piece.size();
+    }
+    inputBytes += size;
+}
+
+// Ends the operation begun. Returns its result's block, which the page then holds (and lets go of
+// with velmora_free), its size at velmora_finished_size(); null where memory ran out.
+EMSCRIPTEN_KEEPALIVE char* velmora_finish() {
+    if (!sliced) return nullptr;
+    sliced->Finish();
+    sliced.reset();
+    HeldResult result = held;
+    held = HeldResult{};
+    if (result.failed) {
+        std::free(result.data);
+        return nullptr;
+    }
+    finishedSize = result.size;
+    return result.data;
+}
+EMSCRIPTEN_KEEPALIVE long velmora_finished_size() { return static_cast<long>(finishedSize); }
+
+// The offset of the first byte of the `size` bytes at `text` that is not part of well-formed
+// UTF-8, or -1 when all of them are.
+EMSCRIPTEN_KEEPALIVE long velmora_invalid_in(const char* text, std::size_t size) {
+    const std::size_t at = velmora::FindInvalidUtf8(std::string_view(text, size));
+    return at == std::string_view::npos ? -1 : static_cast<long>(at);
+}
+
 EMSCRIPTEN_KEEPALIVE const char16_t* velmora_result16() { return result.data(); }
 EMSCRIPTEN_KEEPALIVE const char* velmora_result() { return result8.data(); }
 
@@ -246,13 +334,6 @@ EMSCRIPTEN_KEEPALIVE int velmora_letter_count() { return velmora::LetterCount; }
 EMSCRIPTEN_KEEPALIVE char* velmora_room(std::size_t size) {
     bytes.clear();
     return bytes.Room(size + 1);
-}
-
-// The offset of the first byte of the first `size` bytes of the room that is not part of
-// well-formed UTF-8, or -1 when all of them are.
-EMSCRIPTEN_KEEPALIVE long velmora_invalid_at(std::size_t size) {
-    const std::size_t at = velmora::FindInvalidUtf8(std::string_view(bytes.data(), size));
-    return at == std::string_view::npos ? -1 : static_cast<long>(at);
 }
 
 // Room for `size` bytes of words for velmora_set_style, valid until the next call.
