@@ -82,16 +82,16 @@ std::size_t CharactersButDiacritics(std::string_view text) {
 }
 
 // The input as velmora-cli streams it: through a Utf8Reader that does not check, in reads of
-// random sizes, into the pipeline for --convert --clean --spaces, whose first operation
-// checks each piece.
+// random sizes, into the pipeline for --convert --clean --spaces (or the first `operations` of
+// them, in `style`), whose first operation checks each piece.
 std::string Streamed(std::string_view raw, unsigned seed, std::optional<std::uint64_t>& invalid,
-                     const velmora::loops::Path& path, const velmora::Style& style = velmora::Style::Bare()) {
+                     const velmora::loops::Path& path, const velmora::Style& style = velmora::Style::Bare(),
+                     std::size_t operations = 3) {
     std::string result;
     velmora::Pipeline pipeline([&result](std::string_view piece) { result += piece; }, path);
     constexpr velmora::Operation all[] = {velmora::Operation::Convert, velmora::Operation::Clean,
                                           velmora::Operation::Spaces};
-    // In a style, Convert alone.
-    velmora::AddOperations(pipeline, std::span(all, style.IsBare() ? 3 : 1), velmora::LineBreak::Lf, style, path);
+    velmora::AddOperations(pipeline, std::span(all, operations), velmora::LineBreak::Lf, style, path);
     std::mt19937 random(seed);
     std::uniform_int_distribution<std::size_t> size(0, 300);
     velmora::Utf8Reader reader(320, velmora::Utf8Reader::Checks::Nothing);
@@ -239,12 +239,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // A style.
     const velmora::Style style = StyleFrom(size * 0x9E3779B97F4A7C15ull + (size ? data[0] : 0));
-    const std::string styledStream = Streamed(raw, static_cast<unsigned>(size * 40503u), invalid, path, style);
+    const std::string styledStream = Streamed(raw, static_cast<unsigned>(size * 40503u), invalid, path, style, 1);
     if (bad != std::string_view::npos) {
         Require(invalid && *invalid == bad, "a style: the reader finds the first ill-formed byte");
         return 0;
     }
-    const std::string styled = velmora::Converted(raw, style, path);
+    // The bare style streams as Convert alone, which folds every line break to LF, as the styles do.
+    std::string styled = style.IsBare() ? velmora::Converted(velmora::NormalizeLineBreaks(raw), path)
+                                        : velmora::Converted(raw, style, path);
+    if (style.IsBare()) std::erase(styled, '\r');
     Require(!invalid && styledStream == styled, "a style: streaming gives the whole-text result");
     Require(velmora::FindInvalidUtf8(styled) == std::string_view::npos, "a style writes UTF-8");
     Require(!style.width || LinesWithin(styled, style.width), "a style: no line longer than its width");
