@@ -237,7 +237,7 @@ std::string ThroughStage(std::string_view text, const loops::Path& path, Argumen
 void ExpectAgreesWithTheLiteralWalk(const std::string& text, const loops::Path& path) {
     SCOPED_TRACE(text);
     const std::string areaText = literal::NormalizedLineBreaks(text);
-    ASSERT_EQ(ThroughStage<LineBreakNormalizer>(text, path, LineBreak::CrLf), areaText) << "line breaks";
+    ASSERT_EQ(ThroughStage<LineBreakNormalizer>(text, path, LineBreak::CrLf, path), areaText) << "line breaks";
 
     MemoryTextArea input, fast, slow;
     HoldExactly(input, text);

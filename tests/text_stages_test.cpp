@@ -52,8 +52,8 @@ struct Named {
 // The stages on `path`.
 std::vector<Named> Pipelines(const loops::Path& path) {
     const loops::Path* const on = &path;
-    auto normalizeLf = [] { return std::make_unique<LineBreakNormalizer>(LineBreak::Lf); };
-    auto normalizeCrLf = [] { return std::make_unique<LineBreakNormalizer>(LineBreak::CrLf); };
+    auto normalizeLf = [on] { return std::make_unique<LineBreakNormalizer>(LineBreak::Lf, *on); };
+    auto normalizeCrLf = [on] { return std::make_unique<LineBreakNormalizer>(LineBreak::CrLf, *on); };
     auto convert = [on] { return std::make_unique<LetterConverter>(Breaks::AsTheyAre, *on); };
     auto cleanLf = [on] {
         return std::make_unique<Cleaner>(LineBreak::Lf, Breaks::AsTheyAre, Letters::AsTheyAre, *on);
@@ -107,6 +107,28 @@ std::vector<Named> Pipelines(const loops::Path& path) {
 // Tests of the stages on each path, held to the walks or to what the stages must give.
 class TextStagesOnEveryPath : public testing_paths::OnEveryPath {};
 INSTANTIATE_ON_EVERY_PATH(TextStagesOnEveryPath);
+
+// The search for the next line break, which the line breaks' stage runs on: a CR or an LF at
+// every place of a text longer than a vector, among Greek and ASCII, is found where it is.
+TEST_P(TextStagesOnEveryPath, FindsTheFirstLineBreakWhereverItIs) {
+    std::string text;
+    while (text.size() < 100) text += "λόγος ab ";
+    const auto* begin = reinterpret_cast<const loops::Byte*>(text.data());
+    const auto* end = begin + text.size();
+    EXPECT_EQ(Path().findLineBreak(begin, end), end);
+    for (const char lineBreak : {'\r', '\n'}) {
+        for (std::size_t at = 0; at < text.size(); ++at) {
+            std::string with = text;
+            with[at] = lineBreak;
+            with[std::min(at + 5, with.size() - 1)] = '\n';  // a second one after it is not found
+            const auto* p = reinterpret_cast<const loops::Byte*>(with.data());
+            EXPECT_EQ(Path().findLineBreak(p, p + with.size()) - p, static_cast<std::ptrdiff_t>(at)) << at;
+            // From any place before it.
+            for (std::size_t from = at > 20 ? at - 20 : 0; from <= at; ++from)
+                ASSERT_EQ(Path().findLineBreak(p + from, p + with.size()) - p, static_cast<std::ptrdiff_t>(at)) << from;
+        }
+    }
+}
 
 TEST_P(TextStagesOnEveryPath, PiecesGiveWhatTheWholeTextGives) {
     std::mt19937 random(42);
@@ -230,7 +252,7 @@ TEST(TextStages, FoldingLineBreaksIsNormalisingThem) {
         for (int which = 0; which < 3; ++which) {
             const std::string expected = InPieces(
                 [&](Pipeline& pipeline) {
-                    pipeline.Add(std::make_unique<LineBreakNormalizer>(LineBreak::Lf));
+                    pipeline.Add(std::make_unique<LineBreakNormalizer>(LineBreak::Lf, loops::Walks()));
                     pipeline.Add(stage(which, Breaks::AsTheyAre, loops::Walks()));
                 },
                 text, {});
