@@ -59,6 +59,18 @@ constexpr int Populate = 0;
 // The window in use, for the handler of SIGBUS, which the system raises where a page of a
 // mapped file cannot be had: past the file's end when it was cut short under the window, or
 // where the disk failed.
+//
+// The handler maps zeros over the rest of the window, so that the work on it runs to its end
+// and the loop that reads the windows, seeing TheCutShort, stops and says so. POSIX lists
+// fstat() among the functions safe in a handler but not mmap(), as it does not promise it to be
+// one system call. Where velmora-cli is built it is: glibc's and musl's mmap on Linux, and
+// libsystem_kernel's on macOS and the BSDs' libc, are a bare system call that sets errno,
+// without a lock or memory of their own, so they cannot meet a lock that the interrupted code
+// holds; errno is saved and put back. The signal comes
+// only from this process's own reading of the window (or is passed on, below), on the thread
+// that reads it. Jumping out of the handler instead would leave the stages' state and buffers
+// half-written; zeros let them finish the piece, whose output is then not written.
+// (Cli.ReportsAFileCutShortWhileItReadsIt cuts a file short under the window.)
 struct WindowInUse {
     std::atomic<char*> start{nullptr}, end{nullptr};  // the window's pages
     std::atomic<char*> zeroedFrom{nullptr};           // where zeros stand in for the file (end: nowhere)

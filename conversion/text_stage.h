@@ -17,56 +17,62 @@
 
 namespace velmora {
 
-// The bytes a stage writes. It grows without filling what it adds with zeros first: a stage
-// writes every byte it makes room for, and the text passes through megabytes at a time.
-class TextBuffer {
+// The bytes a stage writes (or, as `Unit`, the code units of a UTF-16 text). It grows without
+// filling what it adds with zeros first: a stage writes every unit it makes room for, and the
+// text passes through megabytes at a time.
+template <typename Unit>
+class BasicTextBuffer {
 public:
-    const char* data() const { return bytes_.get(); }
-    char* data() { return bytes_.get(); }
+    using View = std::basic_string_view<Unit>;
+
+    const Unit* data() const { return units_.get(); }
+    Unit* data() { return units_.get(); }
     std::size_t size() const { return size_; }
     bool empty() const { return size_ == 0; }
     void clear() { size_ = 0; }
-    // Drops the bytes from `size` on.
+    // Drops the units from `size` on.
     void Shrink(std::size_t size) { size_ = size < size_ ? size : size_; }
-    operator std::string_view() const { return {bytes_.get(), size_}; }
+    operator View() const { return {units_.get(), size_}; }
 
-    // Room for `count` bytes after the end, to be written and then added by Grow.
-    char* Room(std::size_t count) {
+    // Room for `count` units after the end, to be written and then added by Grow.
+    Unit* Room(std::size_t count) {
         if (capacity_ - size_ < count) Reallocate(std::max(size_ + count, 2 * capacity_));
-        return bytes_.get() + size_;
+        return units_.get() + size_;
     }
     void Grow(std::size_t count) { size_ += count; }
     void Reserve(std::size_t capacity) {
         if (capacity > capacity_) Reallocate(capacity);
     }
 
-    void append(std::string_view text) {
-        if (text.empty()) return;  // the bytes of an empty buffer or text may be no bytes at all
-        std::memcpy(Room(text.size()), text.data(), text.size());
+    void append(View text) {
+        if (text.empty()) return;  // the units of an empty buffer or text may be no units at all
+        std::memcpy(Room(text.size()), text.data(), text.size() * sizeof(Unit));
         size_ += text.size();
     }
-    void append(std::size_t count, char c) {
+    void append(std::size_t count, Unit c) {
         if (count == 0) return;
-        std::memset(Room(count), c, count);
+        std::fill_n(Room(count), count, c);
         size_ += count;
     }
-    void push_back(char c) {
+    void push_back(Unit c) {
         *Room(1) = c;
         ++size_;
     }
 
 private:
     void Reallocate(std::size_t capacity) {
-        std::unique_ptr<char[]> bytes(new char[capacity]);
-        if (size_) std::memcpy(bytes.get(), bytes_.get(), size_);
-        bytes_ = std::move(bytes);
+        std::unique_ptr<Unit[]> units(new Unit[capacity]);
+        if (size_) std::memcpy(units.get(), units_.get(), size_ * sizeof(Unit));
+        units_ = std::move(units);
         capacity_ = capacity;
     }
 
-    std::unique_ptr<char[]> bytes_;
+    std::unique_ptr<Unit[]> units_;
     std::size_t size_ = 0;
     std::size_t capacity_ = 0;
 };
+
+using TextBuffer = BasicTextBuffer<char>;
 
 // How a stage writes a line break.
 enum class LineBreak { CrLf, Lf };

@@ -6,31 +6,11 @@
 #include "conversion/styled_stages.h"
 #include "conversion/utf8.h"
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 namespace velmora {
 
 namespace {
 
 using walk::Byte;
-
-// The first CR or LF in [p, end), or end.
-const char* FindCrOrLf(const char* p, const char* end) {
-#if defined(__SSE2__)
-    const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
-    for (; end - p >= 16; p += 16) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        const int hits = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf)));
-        if (hits) return p + __builtin_ctz(static_cast<unsigned>(hits));
-    }
-#endif
-    for (; p < end; ++p) {
-        if (*p == '\r' || *p == '\n') return p;
-    }
-    return end;
-}
 
 // Runs `kernel` on `piece`, appending what it writes to `out`.
 template <typename Kernel>
@@ -54,7 +34,8 @@ void LineBreakNormalizer::Feed(std::string_view piece, TextBuffer& out) {
         // With LF line breaks an LF stays as it is, so only a CR needs looking at.
         const char* found = form_ == LineBreak::Lf
                                 ? static_cast<const char*>(std::memchr(p, '\r', static_cast<std::size_t>(end - p)))
-                                : FindCrOrLf(p, end);
+                                : reinterpret_cast<const char*>(path_.findLineBreak(
+                                      reinterpret_cast<const Byte*>(p), reinterpret_cast<const Byte*>(end)));
         if (!found) found = end;
         out.append(std::string_view(p, static_cast<std::size_t>(found - p)));
         if (found == end) break;

@@ -19,11 +19,13 @@ namespace velmora {
 // Every CR LF, lone CR and lone LF as one line break of the chosen form.
 class LineBreakNormalizer final : public TextStage {
 public:
-    explicit LineBreakNormalizer(LineBreak form) : form_(form) {}
+    explicit LineBreakNormalizer(LineBreak form, const loops::Path& path = loops::ChosenPath())
+        : form_(form), path_(path) {}
     void Feed(std::string_view piece, TextBuffer& out) override;
 
 private:
     LineBreak form_;
+    const loops::Path& path_;
     bool afterCr_ = false;  // the last character was a CR, already written as a line break
 };
 

@@ -11,13 +11,6 @@ namespace {
 
 inline unsigned char Byte(std::string_view text, std::size_t i) { return static_cast<unsigned char>(text[i]); }
 
-// True when the eight bytes at `p` are all ASCII.
-inline bool AllAscii8(const char* p) {
-    std::uint64_t word;
-    std::memcpy(&word, p, sizeof word);
-    return (word & 0x8080808080808080ULL) == 0;
-}
-
 // The first ill-formed sequence, found one sequence at a time.
 std::size_t FindInvalidUtf8Slowly(std::string_view text) {
     std::size_t i = 0;

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -9,6 +11,13 @@ namespace velmora {
 
 namespace loops {
 struct Path;
+}
+
+// Whether the eight bytes at `p` are all ASCII.
+inline bool AllAscii8(const char* p) {
+    std::uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+    return (word & 0x8080808080808080ULL) == 0;
 }
 
 // Writes the UTF-8 form of `c` to `out` (room for 4 bytes) and returns its length.

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -20,6 +21,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "conversion/loops/paths.h"
 
 extern char** environ;
 
@@ -334,19 +337,46 @@ TEST_F(Cli, TakesAccentsWrittenApartAcrossTheEdgesOfItsReads) {
     }
 }
 
-// The code path comes from VELMORA_CPU; one that this processor lacks is an error.
+// The code path comes from VELMORA_CPU: each path that velmora-cli has on this processor
+// converts alike; one it lacks is an error that says so, and so is a name that is no path.
+// Run here (no runner), the paths that run are exactly those this processor has.
 TEST_F(Cli, TakesTheCodePathFromTheEnvironment) {
-    for (const char* path : {"plain", "avx2", "avx512", "neon", "", "mmx"}) {
-        ::setenv("VELMORA_CPU", path, 1);
+    const struct {
+        const char* value;
+        bool path;  // the name of a path
+    } cases[] = {{"plain", true}, {"avx2", true},  {"avx512", true}, {"neon", true},    {"", true},
+                 {"mmx", false},  {"AVX2", false}, {"sse2", false},  {"plain ", false}, {"walks", false}};
+    const bool native = !std::getenv("VELMORA_CLI_RUNNER");
+    std::vector<std::string> ran;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "VELMORA_CPU=" << testing::PrintToString(std::string(c.value)));
+        ::setenv("VELMORA_CPU", c.value, 1);
         const Result result = Run({"--convert", "--clean"}, "ἐν ἀρχῇ, \u03B1\u0301");
         ::unsetenv("VELMORA_CPU");
-        if (result.exit == 0) {
-            EXPECT_EQ(result.out, "ΕΝ ΑΡΧΗ  Α") << path;
+        const std::string name = "VELMORA_CPU=" + std::string(c.value) + ": ";
+        if (!c.path) {
+            EXPECT_EQ(result.exit, 2);
+            EXPECT_NE(result.err.find(name + "not a path"), std::string::npos) << result.err;
+            EXPECT_EQ(result.out, "");
+        } else if (result.exit == 0) {
+            EXPECT_EQ(result.out, "ΕΝ ΑΡΧΗ  Α");
+            ran.emplace_back(c.value);
         } else {
-            EXPECT_EQ(result.exit, 2) << path;
-            EXPECT_NE(result.err.find(std::string("VELMORA_CPU=") + path), std::string::npos) << result.err;
-            EXPECT_NE(std::string_view(path), "plain");
+            EXPECT_EQ(result.exit, 2);
+            EXPECT_NE(result.err.find(name + "this processor or build has no " + c.value + " path"), std::string::npos)
+                << result.err;
         }
+    }
+    // The portable path and the best one always run.
+    EXPECT_NE(std::find(ran.begin(), ran.end(), "plain"), ran.end());
+    EXPECT_NE(std::find(ran.begin(), ran.end(), ""), ran.end());
+    if (native) {
+        std::vector<std::string> available{""};
+        for (const velmora::loops::Path* const path : velmora::loops::AvailablePaths())
+            available.emplace_back(path->name);
+        std::sort(ran.begin(), ran.end());
+        std::sort(available.begin(), available.end());
+        EXPECT_EQ(ran, available);
     }
 }
 

@@ -13,8 +13,11 @@
 #      what they report of a Unicode newer than the program's tables is shown;
 #   4. the Debian package is made there, installed with apt-get, velmora-cli converts a text,
 #      velmora answers --version, and the package is purged again.
-# Needs root and debootstrap (scripts/setup test installs it). Run as
-# `tests/debian13_test.sh --inside` in the Debian 13 tree, it does steps 2 to 4 there.
+# Needs root and debootstrap (scripts/setup test installs it). With --ready, it only makes the
+# tree or brings it up to date, checks step 1 and installs there what `scripts/setup run` and
+# `scripts/setup offscreen` would (the network's part, which the test command runs beside its
+# first stages). Run as `tests/debian13_test.sh --inside` in the Debian 13 tree, it does steps
+# 2 to 4 there.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 export LC_ALL=C.UTF-8
@@ -119,6 +122,13 @@ missing=$(in_tree /bin/sh -c 'apt-get install --simulate --no-install-recommends
   sh $(scripts/setup --list test))
 [ -z "$missing" ] || { echo "$missing"; echo "scripts/setup test asks Debian 13 for packages it cannot install"; exit 1; }
 echo "$(scripts/setup --list test | wc -l) packages, all installable"
+if [ "${1:-}" = --ready ]; then
+  step "what scripts/setup run and offscreen install, installed"
+  in_tree /bin/sh -c 'apt-get install -y -qq --no-install-recommends "$@" > /dev/null' \
+    sh $(scripts/setup --list run) $(scripts/setup --list offscreen) || { echo "installing in Debian 13 failed"; exit 1; }
+  step "ready"
+  exit 0
+fi
 
 # A copy of this tree (without its build folders), made afresh each time.
 rm -rf "$tree/root/velmora"

@@ -27,29 +27,74 @@ struct Row {
     const char* out;
 };
 
-std::string ConvertOf(std::string_view text) {
+std::string ConvertOf(std::string_view text, const loops::Path& path) {
     MemoryTextArea input, output;
     HoldExactly(input, text);
     output.WriteText("old output");
-    ConvertText(input, output);
+    ConvertText(input, output, path);
     return output.ReadText();
 }
 
-std::string CleanOf(std::string_view text) {
+std::string CleanOf(std::string_view text, const loops::Path& path) {
     MemoryTextArea output;
     HoldExactly(output, text);
-    CleanText(output);
+    CleanText(output, path);
     return output.ReadText();
 }
 
-std::string SpacesOf(std::string_view text) {
+std::string SpacesOf(std::string_view text, const loops::Path& path) {
     MemoryTextArea output;
     HoldExactly(output, text);
-    CollapseSpaces(output);
+    CollapseSpaces(output, path);
     return output.ReadText();
 }
 
-TEST(Convert, Examples) {
+// Two fixed Greek texts of 16 KiB and more, without line breaks, which each example is also
+// set between: so that the text around it goes through the byte-pair tables (16 KiB) and the
+// vector kernels' blocks, and the example itself where a path would take it there. The first
+// ends, and the second begins, with a character that nothing joins to what follows or comes
+// before it (a full stop; a letter).
+const std::string& Before() {
+    static const std::string text = [] {
+        std::string t;
+        while (t.size() < 16 * 1024) t += "Ἐν ἀρχῇ ἦν ὁ λόγος, καὶ ὁ λόγος ἦν πρὸς τὸν θεόν, καὶ θεὸς ἦν ὁ λόγος. ";
+        return t + "οὗτος ἦν ἐν ἀρχῇ πρὸς τὸν θεόν.";
+    }();
+    return text;
+}
+
+const std::string& After() {
+    static const std::string text = [] {
+        std::string t = "Μῆνιν";
+        while (t.size() < 16 * 1024) t += " ἄειδε θεὰ Πηληϊάδεω Ἀχιλῆος οὐλομένην, ἣ μυρί᾽ Ἀχαιοῖς ἄλγε᾽ ἔθηκε·";
+        return t;
+    }();
+    return text;
+}
+
+using OperationOf = std::string (*)(std::string_view, const loops::Path&);
+
+// An example of `operation` on `path`: `in` gives `out` alone; set between Before() and After(),
+// it gives on `path` what it gives on the walks alone (the reference); and where the operation
+// does nothing across the example's edges (`local`: Convert and Spaces), what the walks give for
+// the two texts around it with `out` between them.
+void ExpectExample(OperationOf operation, std::string_view in, std::string_view out, const loops::Path& path,
+                   bool local) {
+    SCOPED_TRACE(testing::Message() << testing::PrintToString(std::string(in)) << " on " << path.name);
+    EXPECT_EQ(operation(in, path), out);
+    const std::string set = Before() + std::string(in) + After();
+    const std::string got = operation(set, path);
+    EXPECT_EQ(got, operation(set, loops::Walks())) << "set between the two Greek texts";
+    if (local) {
+        EXPECT_EQ(got, operation(Before(), loops::Walks()) + std::string(out) + operation(After(), loops::Walks()))
+            << "set between the two Greek texts";
+    }
+}
+
+// The tables of examples, on every path.
+class Examples : public testing_paths::OnEveryPath {};
+
+TEST_P(Examples, Convert) {
     // clang-format off
     const Row rows[] = {
         {"", ""},
@@ -70,20 +115,20 @@ TEST(Convert, Examples) {
         {"𝔸ά😀ώ", "𝔸Α😀Ω"},
     };
     // clang-format on
-    for (const Row& row : rows) EXPECT_EQ(ConvertOf(row.in), row.out) << row.in;
+    for (const Row& row : rows) ExpectExample(ConvertOf, row.in, row.out, Path(), true);
 }
 
-TEST(Convert, EmptyInputEmptiesTheOutput) {
+TEST_P(Examples, ConvertOfNothingEmptiesTheOutput) {
     MemoryTextArea input, output;
     output.WriteText("ΑΒΓ");
-    ConvertText(input, output);
+    ConvertText(input, output, Path());
     EXPECT_EQ(output.ReadText(), "");
 }
 
-TEST(Convert, KeepsTheInputAsItIs) {
+TEST_P(Examples, ConvertKeepsTheInputAsItIs) {
     MemoryTextArea input, output;
     HoldExactly(input, "ἀ\nβ");
-    ConvertText(input, output);
+    ConvertText(input, output, Path());
     EXPECT_EQ(input.ReadText(), "ἀ\nβ");
 }
 
@@ -103,27 +148,29 @@ std::vector<Letter> IcuLetters() {
     return letters;
 }
 
-TEST(Convert, EveryTableLetterBecomesItsCapital) {
+TEST_P(Examples, ConvertMakesEveryTableLetterItsCapital) {
     const std::vector<Letter> letters = IcuLetters();
     ASSERT_EQ(letters.size(), static_cast<std::size_t>(LetterCount));
     std::string text, capitals;
     for (const Letter& letter : letters) {
-        EXPECT_EQ(Converted(letter.letter), letter.capital) << letter.letter;
+        EXPECT_EQ(Converted(letter.letter, Path()), letter.capital) << letter.letter;
         text += letter.letter;
         capitals += letter.capital;
     }
-    EXPECT_EQ(Converted(text), capitals);
+    EXPECT_EQ(Converted(text, Path()), capitals);
+    EXPECT_EQ(Converted(Before() + text + After(), Path()),
+              Converted(Before(), loops::Walks()) + capitals + Converted(After(), loops::Walks()));
     // Every other character of both blocks stays as it is.
     for (const auto& [first, last] : {std::pair<char32_t, char32_t>{0x370, 0x3FF}, {0x1F00, 0x1FFF}}) {
         for (char32_t c = first; c <= last; ++c) {
             if (icu_reference::GreekCapital(c)) continue;
             const std::string other = icu_reference::Utf8(c);
-            EXPECT_EQ(Converted("α" + other + "β"), "Α" + other + "Β") << std::hex << static_cast<unsigned>(c);
+            EXPECT_EQ(Converted("α" + other + "β", Path()), "Α" + other + "Β") << std::hex << static_cast<unsigned>(c);
         }
     }
 }
 
-TEST(Clean, Examples) {
+TEST_P(Examples, Clean) {
     // clang-format off
     const Row rows[] = {
         {"ΕΝ ΑΡΧΗ, ΗΝ!", "ΕΝ ΑΡΧΗ  ΗΝ"},
@@ -141,10 +188,10 @@ TEST(Clean, Examples) {
         {"λόγῳ,", "λόγῳ"},
     };
     // clang-format on
-    for (const Row& row : rows) EXPECT_EQ(CleanOf(row.in), row.out) << row.in;
+    for (const Row& row : rows) ExpectExample(CleanOf, row.in, row.out, Path(), false);
 }
 
-TEST(Spaces, Examples) {
+TEST_P(Examples, Spaces) {
     // clang-format off
     const Row rows[] = {
         {"Α  Β     Γ", "Α Β Γ"},
@@ -156,15 +203,15 @@ TEST(Spaces, Examples) {
         {"Α  \r  \nΒ", "Α \r\n \r\nΒ"},                  // line breaks are normalised on writing
     };
     // clang-format on
-    for (const Row& row : rows) EXPECT_EQ(SpacesOf(row.in), row.out) << row.in;
+    for (const Row& row : rows) ExpectExample(SpacesOf, row.in, row.out, Path(), true);
 }
 
-TEST(Operations, CleanThenSpacesOfThePassage) {
+TEST_P(Examples, CleanThenSpacesOfThePassage) {
     MemoryTextArea input, output;
     input.WriteText("ἐν ἀρχῇ ἦν ὁ λόγος,\nκαὶ ὁ λόγος ἦν πρὸς τὸν θεόν.");
-    ConvertText(input, output);
-    CleanText(output);
-    CollapseSpaces(output);
+    ConvertText(input, output, Path());
+    CleanText(output, Path());
+    CollapseSpaces(output, Path());
     EXPECT_EQ(output.ReadText(), "ΕΝ ΑΡΧΗ ΗΝ Ο ΛΟΓΟΣ \r\n ΚΑΙ Ο ΛΟΓΟΣ ΗΝ ΠΡΟΣ ΤΟΝ ΘΕΟΝ");
 }
 
@@ -187,10 +234,10 @@ std::string ThroughStage(std::string_view text, const loops::Path& path, Argumen
 
 // Convert, Clean and Spaces of `text`, in the areas and as velmora-cli's stages, give what the
 // literal walk gives.
-void ExpectAgreesWithTheLiteralWalk(const std::string& text, const loops::Path& path = loops::ChosenPath()) {
+void ExpectAgreesWithTheLiteralWalk(const std::string& text, const loops::Path& path) {
     SCOPED_TRACE(text);
     const std::string areaText = literal::NormalizedLineBreaks(text);
-    ASSERT_EQ(ThroughStage<LineBreakNormalizer>(text, path, LineBreak::CrLf), areaText) << "line breaks";
+    ASSERT_EQ(ThroughStage<LineBreakNormalizer>(text, path, LineBreak::CrLf, path), areaText) << "line breaks";
 
     MemoryTextArea input, fast, slow;
     HoldExactly(input, text);
@@ -240,14 +287,14 @@ void ExpectAgreesWithTheLiteralWalk(const std::string& text, const loops::Path& 
     ASSERT_EQ(ThroughStage<SpaceCollapser>(areaText, path, Breaks::AsTheyAre, path), slow.ReadText()) << "Spaces stage";
 }
 
-TEST(Operations, AgreeWithTheLiteralWalkOnGeneratedTexts) {
-    std::mt19937 random(20261215);
-    for (int round = 0; round < 3000 && !HasFatalFailure(); ++round)
-        ExpectAgreesWithTheLiteralWalk(testing_texts::RandomText(random));
-}
-
 // Long enough for the vector paths, which take 64 bytes at a time; on every path.
 class LongTexts : public testing_paths::OnEveryPath {};
+
+TEST_P(LongTexts, AgreeWithTheLiteralWalkOnGeneratedShortTexts) {
+    std::mt19937 random(20261215);
+    for (int round = 0; round < 3000 && !HasFatalFailure(); ++round)
+        ExpectAgreesWithTheLiteralWalk(testing_texts::RandomText(random), Path());
+}
 
 TEST_P(LongTexts, AgreeWithTheLiteralWalk) {
     std::mt19937 random(2718);
@@ -425,7 +472,7 @@ INSTANTIATE_ON_EVERY_PATH(LongTexts);
 
 // Greek as it often comes: accents written apart from their letters (decomposed, as from
 // macOS, PDFs and many web pages), and the letter forms of printed editions.
-TEST(Operations, GreekWrittenApartAndPrintedLetterForms) {
+TEST_P(Examples, GreekWrittenApartAndPrintedLetterForms) {
     const std::string passage = icu_reference::Nfd("Ἐν ἀρχῇ ἦν ὁ λόγος");
     ASSERT_NE(passage, "Ἐν ἀρχῇ ἦν ὁ λόγος");
     const struct {
@@ -437,15 +484,21 @@ TEST(Operations, GreekWrittenApartAndPrintedLetterForms) {
         // the one character outside the Greek blocks whose decomposition is a Greek letter.
         {"\u2126\u0301μέγα, \u2126", "ΩΜΕΓΑ, Ω", "ΩΜΕΓΑ Ω"},
     };
+    const OperationOf all = [](std::string_view text, const loops::Path& path) {
+        return SpacesOf(CleanOf(ConvertOf(text, path), path), path);
+    };
     for (const auto& row : rows) {
-        EXPECT_EQ(ConvertOf(row.in), row.converted) << row.in;
-        EXPECT_EQ(SpacesOf(CleanOf(ConvertOf(row.in))), row.cleanedAndSpaced) << row.in;
+        ExpectExample(ConvertOf, row.in, row.converted, Path(), true);
+        ExpectExample(all, row.in, row.cleanedAndSpaced, Path(), false);
     }
     // Clean keeps letters as they are, and writes the ohm sign as Ω, with its accent.
-    EXPECT_EQ(SpacesOf(CleanOf("\u2126\u0301 \u2126")), "Ω\u0301 Ω");
+    const OperationOf cleanSpaces = [](std::string_view text, const loops::Path& path) {
+        return SpacesOf(CleanOf(text, path), path);
+    };
+    ExpectExample(cleanSpaces, "\u2126\u0301 \u2126", "Ω\u0301 Ω", Path(), false);
 }
 
-TEST(Convert, MarksAfterLetters) {
+TEST_P(Examples, ConvertMarksAfterLetters) {
     // clang-format off
     const Row rows[] = {
         {"α\u0313\u0301", "Α"},               // as ἄ
@@ -459,10 +512,10 @@ TEST(Convert, MarksAfterLetters) {
         {"α\r\n\u0301", "Α\r\n\u0301"},     // a line break ends the letter
     };
     // clang-format on
-    for (const Row& row : rows) EXPECT_EQ(ConvertOf(row.in), row.out) << row.in;
+    for (const Row& row : rows) ExpectExample(ConvertOf, row.in, row.out, Path(), true);
 }
 
-TEST(Clean, MarksAfterLettersAndAfterBlanks) {
+TEST_P(Examples, CleanMarksAfterLettersAndAfterBlanks) {
     // clang-format off
     const Row rows[] = {
         {"α\u0313\u0301β", "α\u0313\u0301β"},  // the marks stay with their letter
@@ -475,7 +528,7 @@ TEST(Clean, MarksAfterLettersAndAfterBlanks) {
         {"β\u304B\u3099γ βがγ", "β γ β γ"},        // kana with the voicing mark, apart and whole
     };
     // clang-format on
-    for (const Row& row : rows) EXPECT_EQ(CleanOf(row.in), row.out) << row.in;
+    for (const Row& row : rows) ExpectExample(CleanOf, row.in, row.out, Path(), false);
 }
 
 // Text written in canonically equivalent forms (accents apart or precomposed, marks in any
@@ -514,7 +567,7 @@ TEST_P(CanonicalEquivalence, OfGeneratedTexts) {
 
 INSTANTIATE_ON_EVERY_PATH(CanonicalEquivalence);
 
-TEST(Operations, CopyStrayBytesOnTextsThatAreNotUtf8) {
+TEST_P(Examples, CopyStrayBytesOnTextsThatAreNotUtf8) {
     const struct {
         std::string in, converted, cleaned;
     } rows[] = {
@@ -527,11 +580,13 @@ TEST(Operations, CopyStrayBytesOnTextsThatAreNotUtf8) {
         {"Α\xFFΒ", "Α\xFFΒ", "Α Β"},
     };
     for (const auto& row : rows) {
-        EXPECT_EQ(Converted(row.in), row.converted) << row.in;
-        EXPECT_EQ(Cleaned(row.in), row.cleaned) << row.in;
-        EXPECT_EQ(SpacesCollapsed(row.in), row.in);
+        ExpectExample(Converted, row.in, row.converted, Path(), true);
+        ExpectExample(Cleaned, row.in, row.cleaned, Path(), false);
+        ExpectExample(SpacesCollapsed, row.in, row.in, Path(), true);
     }
 }
+
+INSTANTIATE_ON_EVERY_PATH(Examples);
 
 }  // namespace
 }  // namespace velmora

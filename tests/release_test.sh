@@ -14,9 +14,8 @@
 #     installed programs; the program opens from the shortcut and quits with 0; the
 #     uninstaller, with /S, leaves nothing of it behind;
 #   - the source archive holds every file of the commit, and in an empty folder the README's
-#     first command (scripts/setup, then the build of the programs) builds it;
-# and without a web edition (no preset "web") and without VELMORA_RELEASE_WITHOUT_WEB=1,
-# scripts/release refuses, saying so. Screenshots go in FOLDER/screenshots. Where there is no
+#     first command (scripts/setup, then the build of the programs) builds it.
+# Screenshots go in FOLDER/screenshots. Where there is no
 # Windows Qt of this system's Qt version (Debian 13, unless VELMORA_QT6_MINGW names one; see
 # scripts/qt6-mingw), the release is made without its Windows downloads
 # (VELMORA_RELEASE_WITHOUT_WINDOWS=1) and their tests are left out, saying so.
@@ -38,8 +37,6 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 version=$(git show HEAD:CMakeLists.txt | sed -n 's/^project(Velmora VERSION \([0-9.]*\).*/\1/p')
 epoch=$(git log -1 --format=%ct HEAD)
 
-web_preset() { cmake --list-presets=configure 2> /dev/null | grep -q '^ *"web"'; }
-
 windows=1
 qt_status=0
 scripts/qt6-mingw > /dev/null 2> "$folder/qt6-mingw.log" || qt_status=$?
@@ -53,26 +50,8 @@ case $qt_status in
   *) cat "$folder/qt6-mingw.log"; exit 1 ;;
 esac
 
-echo "-- without a web edition (no preset \"web\"), scripts/release refuses, saying so"
-clone=$(mktemp -d)
-git clone -q "$root" "$clone/velmora"
-/usr/bin/python3 - "$clone/velmora/CMakePresets.json" << 'PYTHON'
-import json, sys
-presets = json.load(open(sys.argv[1]))
-for kind in ("configurePresets", "buildPresets"):
-    presets[kind] = [preset for preset in presets.get(kind, []) if preset["name"] != "web"]
-json.dump(presets, open(sys.argv[1], "w"), indent=2)
-PYTHON
-status=0
-env -u VELMORA_RELEASE_WITHOUT_WEB "$clone/velmora/scripts/release" "$clone/out" > "$folder/refused.log" 2>&1 || status=$?
-[ "$status" != 0 ] || fail "scripts/release made a release without the web edition"
-grep -q 'the web edition is missing' "$folder/refused.log" || fail "scripts/release did not say that the web edition is missing"
-[ -z "$(ls -A "$clone/out")" ] || fail "the refused release left files: $(ls "$clone/out")"
-rm -rf "$clone"
-
-downloads=("velmora_${version}_amd64.deb" "velmora-$version.tar.gz")
+downloads=("velmora_${version}_amd64.deb" "velmora-$version.tar.gz" "velmora-$version.html")
 [ -n "$windows" ] && downloads+=("velmora-$version-windows-x86_64.zip" "velmora-$version-windows-x86_64-setup.exe")
-web_preset && downloads+=("velmora-$version.html")
 
 for run in first second; do
   echo "-- scripts/release $folder/$run"
@@ -103,7 +82,7 @@ dpkg-deb -x "$first/velmora_${version}_amd64.deb" "$tree/deb"
 mkdir -p "$tree/zip"
 [ -z "$windows" ] || unzip -q "$first/velmora-$version-windows-x86_64.zip" -d "$tree/zip"
 work=${VELMORA_RELEASE_WORK:-/tmp/velmora-release}
-for program in "$tree"/deb/usr/bin/* $([ -z "$windows" ] || echo "$tree"/zip/*/*.exe) $(web_preset && echo "$first/velmora-$version.html"); do
+for program in "$tree"/deb/usr/bin/* $([ -z "$windows" ] || echo "$tree"/zip/*/*.exe) "$first/velmora-$version.html"; do
   if grep -qaF -e "$work" -e "$root" "$program"; then fail "$(basename "$program") holds the path $work or $root"; fi
 done
 # (The installer's header keeps the time NSIS's stub was built at, the same on every run.)
@@ -125,15 +104,13 @@ rm -rf "$tree"
 echo "-- the Debian package"
 bash tests/package_test.sh "$first/velmora_${version}_amd64.deb" || fail "the Debian package"
 
-if web_preset; then
-  echo "-- the web edition: the page opened from disk in headless Chromium, held to the package's velmora-cli"
-  unpacked_deb=$(mktemp -d)
-  dpkg-deb -x "$first/velmora_${version}_amd64.deb" "$unpacked_deb"
-  /usr/bin/python3 tests/web_test.py "$first/velmora-$version.html" "$unpacked_deb/usr/bin/velmora-cli" \
-    window/Unit1.cpp "$folder/screenshots/web" > "$folder/web.log" 2>&1 || { tail -n 30 "$folder/web.log"; fail "the web edition"; }
-  tail -n 1 "$folder/web.log"
-  rm -rf "$unpacked_deb"
-fi
+echo "-- the web edition: the page opened from disk in headless Chromium, held to the package's velmora-cli"
+unpacked_deb=$(mktemp -d)
+dpkg-deb -x "$first/velmora_${version}_amd64.deb" "$unpacked_deb"
+/usr/bin/python3 tests/web_test.py "$first/velmora-$version.html" "$unpacked_deb/usr/bin/velmora-cli" \
+  window/Unit1.cpp "$folder/screenshots/web" > "$folder/web.log" 2>&1 || { tail -n 30 "$folder/web.log"; fail "the web edition"; }
+tail -n 1 "$folder/web.log"
+rm -rf "$unpacked_deb"
 
 # ---- Windows: the zip and the installer, under Wine in an X server ----------------------
 if [ -n "$windows" ]; then
@@ -355,9 +332,9 @@ empty=$(mktemp -d)
 tar -xzf "$tarball" -C "$empty"
 started=$SECONDS
 # The README's first command (scripts/run) builds the program and starts it; here it is
-# built, with velmora-cli, not started (through ccache where there is one, paths taken from
-# the folder: quicker when run again).
-command -v ccache > /dev/null && export CMAKE_CXX_COMPILER_LAUNCHER=ccache CCACHE_BASEDIR=$empty CCACHE_NOHASHDIR=1
+# built, with velmora-cli, not started (through ccache with the test command's settings, which
+# shares what the release built).
+source scripts/ccache-env
 if (cd "$empty/velmora-$version" && scripts/setup run && cmake --build build --target velmora velmora-cli) > "$folder/source.log" 2>&1; then
   got=$(printf 'ὁ λόγος' | "$empty/velmora-$version/build/cli/velmora-cli")
   [ "$got" = 'Ο ΛΟΓΟΣ' ] || fail "the velmora-cli built from the source archive gives $got"

@@ -19,10 +19,12 @@ namespace {
 
 using MakePipeline = std::function<void(Pipeline&)>;
 
-// The text through the pipeline in pieces cut at `cuts` (byte offsets, ascending).
+// The text through the pipeline in pieces cut at `cuts` (byte offsets, ascending). Each stage
+// names its own path; the pipeline's own, on which it hands a text that is not UTF-8 on, is
+// the walks'.
 std::string InPieces(const MakePipeline& make, std::string_view text, const std::vector<std::size_t>& cuts) {
     std::string result;
-    Pipeline pipeline([&result](std::string_view piece) { result += piece; });
+    Pipeline pipeline([&result](std::string_view piece) { result += piece; }, loops::Walks());
     make(pipeline);
     std::size_t from = 0;
     for (const std::size_t cut : cuts) {
@@ -48,10 +50,10 @@ struct Named {
 };
 
 // The stages on `path`.
-std::vector<Named> Pipelines(const loops::Path& path = loops::ChosenPath()) {
+std::vector<Named> Pipelines(const loops::Path& path) {
     const loops::Path* const on = &path;
-    auto normalizeLf = [] { return std::make_unique<LineBreakNormalizer>(LineBreak::Lf); };
-    auto normalizeCrLf = [] { return std::make_unique<LineBreakNormalizer>(LineBreak::CrLf); };
+    auto normalizeLf = [on] { return std::make_unique<LineBreakNormalizer>(LineBreak::Lf, *on); };
+    auto normalizeCrLf = [on] { return std::make_unique<LineBreakNormalizer>(LineBreak::CrLf, *on); };
     auto convert = [on] { return std::make_unique<LetterConverter>(Breaks::AsTheyAre, *on); };
     auto cleanLf = [on] {
         return std::make_unique<Cleaner>(LineBreak::Lf, Breaks::AsTheyAre, Letters::AsTheyAre, *on);
@@ -102,9 +104,35 @@ std::vector<Named> Pipelines(const loops::Path& path = loops::ChosenPath()) {
     };
 }
 
-TEST(TextStages, PiecesGiveWhatTheWholeTextGives) {
+// Tests of the stages on each path, held to the walks or to what the stages must give.
+class TextStagesOnEveryPath : public testing_paths::OnEveryPath {};
+INSTANTIATE_ON_EVERY_PATH(TextStagesOnEveryPath);
+
+// The search for the next line break, which the line breaks' stage runs on: a CR or an LF at
+// every place of a text longer than a vector, among Greek and ASCII, is found where it is.
+TEST_P(TextStagesOnEveryPath, FindsTheFirstLineBreakWhereverItIs) {
+    std::string text;
+    while (text.size() < 100) text += "λόγος ab ";
+    const auto* begin = reinterpret_cast<const loops::Byte*>(text.data());
+    const auto* end = begin + text.size();
+    EXPECT_EQ(Path().findLineBreak(begin, end), end);
+    for (const char lineBreak : {'\r', '\n'}) {
+        for (std::size_t at = 0; at < text.size(); ++at) {
+            std::string with = text;
+            with[at] = lineBreak;
+            with[std::min(at + 5, with.size() - 1)] = '\n';  // a second one after it is not found
+            const auto* p = reinterpret_cast<const loops::Byte*>(with.data());
+            EXPECT_EQ(Path().findLineBreak(p, p + with.size()) - p, static_cast<std::ptrdiff_t>(at)) << at;
+            // From any place before it.
+            for (std::size_t from = at > 20 ? at - 20 : 0; from <= at; ++from)
+                ASSERT_EQ(Path().findLineBreak(p + from, p + with.size()) - p, static_cast<std::ptrdiff_t>(at)) << from;
+        }
+    }
+}
+
+TEST_P(TextStagesOnEveryPath, PiecesGiveWhatTheWholeTextGives) {
     std::mt19937 random(42);
-    const std::vector<Named> pipelines = Pipelines();
+    const std::vector<Named> pipelines = Pipelines(Path());
     for (int round = 0; round < 1500; ++round) {
         const std::string text = testing_texts::RandomText(random, 16);
         const std::vector<std::size_t> boundaries = CharacterBoundaries(text);
@@ -122,10 +150,10 @@ TEST(TextStages, PiecesGiveWhatTheWholeTextGives) {
 }
 
 // Long texts, cut at random character boundaries: the vector paths meet piece edges, and
-// every path gives the same.
+// every path gives what the walks give.
 TEST(TextStages, LongTextsInRandomPiecesGiveWhatTheWholeTextGives) {
     std::mt19937 random(45);
-    const std::vector<Named> pipelines = Pipelines();
+    const std::vector<Named> pipelines = Pipelines(loops::Walks());
     for (int round = 0; round < 60; ++round) {
         const std::string text = testing_texts::RandomText(random, 700);
         const std::vector<std::size_t> boundaries = CharacterBoundaries(text);
@@ -187,8 +215,9 @@ TEST(TextStages, ConvertAndCleanInOnePassIsConvertThenClean) {
             const LineBreak form = breaks == Breaks::Fold ? LineBreak::Lf : LineBreak::CrLf;
             const std::string expected = InPieces(
                 [&](Pipeline& pipeline) {
-                    pipeline.Add(std::make_unique<LetterConverter>(breaks));
-                    pipeline.Add(std::make_unique<Cleaner>(form));
+                    pipeline.Add(std::make_unique<LetterConverter>(breaks, loops::Walks()));
+                    pipeline.Add(
+                        std::make_unique<Cleaner>(form, Breaks::AsTheyAre, Letters::AsTheyAre, loops::Walks()));
                 },
                 input, {});
             for (const loops::Path* const path : loops::AvailablePaths()) {
@@ -205,8 +234,7 @@ TEST(TextStages, ConvertAndCleanInOnePassIsConvertThenClean) {
 // A stage that folds line breaks gives what the same stage gives on the text with its line
 // breaks made single LFs first: on every path, whole and in pieces, long texts and short.
 TEST(TextStages, FoldingLineBreaksIsNormalisingThem) {
-    auto stage = [](int which, Breaks breaks,
-                    const loops::Path& path = loops::ChosenPath()) -> std::unique_ptr<TextStage> {
+    auto stage = [](int which, Breaks breaks, const loops::Path& path) -> std::unique_ptr<TextStage> {
         if (which == 0) return std::make_unique<LetterConverter>(breaks, path);
         if (which == 1) return std::make_unique<Cleaner>(LineBreak::Lf, breaks, Letters::AsTheyAre, path);
         return std::make_unique<SpaceCollapser>(breaks, path);
@@ -224,8 +252,8 @@ TEST(TextStages, FoldingLineBreaksIsNormalisingThem) {
         for (int which = 0; which < 3; ++which) {
             const std::string expected = InPieces(
                 [&](Pipeline& pipeline) {
-                    pipeline.Add(std::make_unique<LineBreakNormalizer>(LineBreak::Lf));
-                    pipeline.Add(stage(which, Breaks::AsTheyAre));
+                    pipeline.Add(std::make_unique<LineBreakNormalizer>(LineBreak::Lf, loops::Walks()));
+                    pipeline.Add(stage(which, Breaks::AsTheyAre, loops::Walks()));
                 },
                 text, {});
             for (const loops::Path* const path : loops::AvailablePaths()) {
@@ -241,23 +269,23 @@ TEST(TextStages, FoldingLineBreaksIsNormalisingThem) {
 
 // velmora-cli keeps line breaks as single LFs while it works and Clean treats each LF as
 // the window's Clean treats a CR LF: the result is the same but for the line breaks' form.
-TEST(TextStages, CleanOnLfLinesIsCleanOnCrLfLines) {
+TEST_P(TextStagesOnEveryPath, CleanOnLfLinesIsCleanOnCrLfLines) {
     std::mt19937 random(44);
     for (int round = 0; round < 3000; ++round) {
         const std::string crlf = NormalizeLineBreaks(testing_texts::RandomText(random));
         std::string lf = crlf;
         std::erase(lf, '\r');
         TextBuffer cleanedLf;
-        Cleaner cleaner(LineBreak::Lf);
+        Cleaner cleaner(LineBreak::Lf, Breaks::AsTheyAre, Letters::AsTheyAre, Path());
         cleaner.Feed(lf, cleanedLf);
         cleaner.Finish(cleanedLf);
-        std::string expected = Cleaned(crlf);
+        std::string expected = Cleaned(crlf, loops::Walks());
         std::erase(expected, '\r');
         ASSERT_EQ(std::string_view(cleanedLf), expected) << testing::PrintToString(crlf);
     }
 }
 
-TEST(TextStages, LongRunsOfBlanksAreWrittenWhenALetterFollows) {
+TEST_P(TextStagesOnEveryPath, LongRunsOfBlanksAreWrittenWhenALetterFollows) {
     std::string text = "α", expected = "α";
     for (int i = 0; i < 100000; ++i) {  // lines of many lengths
         text += i % 3 ? std::string(i % 7, ' ') : ",\n";
@@ -268,13 +296,14 @@ TEST(TextStages, LongRunsOfBlanksAreWrittenWhenALetterFollows) {
     expected += "β";
     std::vector<std::size_t> cuts;
     for (std::size_t cut = 1000; cut < text.size(); cut += 1000) cuts.push_back(cut);
-    auto make = [](Pipeline& pipeline) { pipeline.Add(std::make_unique<Cleaner>(LineBreak::Lf)); };
+    auto make = [](Pipeline& pipeline) {
+        pipeline.Add(std::make_unique<Cleaner>(LineBreak::Lf, Breaks::AsTheyAre, Letters::AsTheyAre, Path()));
+    };
     EXPECT_EQ(InPieces(make, text, cuts), expected);
     EXPECT_EQ(InPieces(make, tail, cuts), "α");
     // The same with the blanks waiting in a temporary file.
     auto spilling = [](Pipeline& pipeline) {
-        pipeline.Add(
-            std::make_unique<Cleaner>(LineBreak::Lf, Breaks::AsTheyAre, Letters::AsTheyAre, loops::ChosenPath(), 64));
+        pipeline.Add(std::make_unique<Cleaner>(LineBreak::Lf, Breaks::AsTheyAre, Letters::AsTheyAre, Path(), 64));
     };
     EXPECT_EQ(InPieces(spilling, text, cuts), expected);
     EXPECT_EQ(InPieces(spilling, tail, cuts), "α");
@@ -284,12 +313,15 @@ TEST(TextStages, LongRunsOfBlanksAreWrittenWhenALetterFollows) {
 // when a letter comes after it.
 TEST(TextStages, HandsOnAHugeRunOfBlanksInBoundedPieces) {
     std::size_t total = 0, largest = 0;
-    Pipeline pipeline([&](std::string_view piece) {
-        total += piece.size();
-        largest = std::max(largest, piece.size());
-    });
-    pipeline.Add(std::make_unique<Cleaner>(LineBreak::Lf));
-    pipeline.Add(std::make_unique<LetterConverter>());
+    // (On the best path: what is measured is the stages' holding back, the same on every path.)
+    Pipeline pipeline(
+        [&](std::string_view piece) {
+            total += piece.size();
+            largest = std::max(largest, piece.size());
+        },
+        loops::BestPath());
+    pipeline.Add(std::make_unique<Cleaner>(LineBreak::Lf, Breaks::AsTheyAre, Letters::AsTheyAre, loops::BestPath()));
+    pipeline.Add(std::make_unique<LetterConverter>(Breaks::AsTheyAre, loops::BestPath()));
     pipeline.Feed("α");
     const std::string blanks(1 << 16, ',');
     const std::string lines = "a\nbb\nccc\n";

@@ -1,20 +1,31 @@
 #!/usr/bin/env bash
-# translations_test.sh LUPDATE SOURCE_DIR CATALOGUE... -- SOURCE...
-# Each catalogue is complete and current: lupdate, run over the window's sources into a copy
-# of it, finds no text without its translation (unfinished), none that the sources no longer
-# have (vanished, obsolete), and changes nothing in it.
+# translations_test.sh LUPDATE GENERATE_PROJECT PROJECT CATALOGUE...
+# Each catalogue is complete and current: lupdate, reading what `update_translations` reads
+# (PROJECT, the lupdate project that Qt's qt_add_lupdate wrote for the window's library: its own
+# sources and main.cpp, made into lupdate's JSON by Qt's GENERATE_PROJECT script) into a copy
+# of the catalogue, finds no text without its translation (unfinished), none that the sources
+# no longer have (vanished, obsolete), and changes nothing in it.
 set -euo pipefail
-lupdate=$1 root=$2; shift 2
-catalogues=()
-while [ "$1" != -- ]; do catalogues+=("$1"); shift; done
-shift
+lupdate=$1 generate=$2 project=$3
+shift 3
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# (Each catalogue is read and written as a copy: the project names the copies.)
+cp "$project" "$work/project.cmake"
+copies=()
+for catalogue in "$@"; do copies+=("$work/$(basename "$catalogue")"); done
+echo "set(lupdate_translations \"$(IFS=';'; echo "${copies[*]}")\")" >> "$work/project.cmake"
+cmake -DIN_FILE="$work/project.cmake" -DOUT_FILE="$work/project.json" -P "$generate"
+sources=$(grep -oE '\.(cpp|h|ui)"' "$work/project.json" | wc -l)
+grep -q '/main\.cpp"' "$work/project.json" || { echo "FAIL: lupdate's project leaves out main.cpp"; exit 1; }
 failures=0
-for catalogue in "${catalogues[@]}"; do
+for catalogue in "$@"; do
   copy="$work/$(basename "$catalogue")"
   cp "$catalogue" "$copy"
-  "$lupdate" -silent -I "$root" -locations none "$@" -ts "$copy"
+done
+"$lupdate" -project "$work/project.json" -silent -locations none
+for catalogue in "$@"; do
+  copy="$work/$(basename "$catalogue")"
   if grep -nE 'type="(unfinished|vanished|obsolete)"' "$copy"; then
     echo "FAIL: $(basename "$catalogue"): texts above are untranslated or no longer in the sources"
     echo "      (cmake --build build --target update_translations, then translate them)"
@@ -23,7 +34,7 @@ for catalogue in "${catalogues[@]}"; do
     echo "FAIL: $(basename "$catalogue") is not as lupdate writes it (cmake --build build --target update_translations)"
     failures=$((failures + 1))
   else
-    echo "$(basename "$catalogue"): $(grep -c '<message' "$copy") texts, every one translated"
+    echo "$(basename "$catalogue"): $(grep -c '<message' "$copy") texts, every one translated (lupdate read $sources files)"
   fi
 done
 exit "$failures"

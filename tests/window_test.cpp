@@ -135,7 +135,7 @@ const char* const StyleText =
 // What Convert in `style` must leave in the output area for `input` as the area holds it: the
 // core's result, as a text area holds it.
 QString ConvertedInArea(const std::string& input, const velmora::Style& style) {
-    return QString::fromStdString(velmora::AsAreaText(velmora::Converted(input, style)));
+    return QString::fromStdString(velmora::AsAreaText(velmora::Converted(input, style, velmora::loops::ChosenPath())));
 }
 
 velmora::Style WithOption(velmora::Style style, const QString& name, const QString& value) {
@@ -1361,7 +1361,7 @@ private slots:
         QCOMPARE(form_->ComboStyle->currentText(), caption);
         QTest::mouseClick(form_->ButtonConvert, Qt::LeftButton);
         QCOMPARE(Text(form_->MemoUncial), ConvertedInArea(text, wanted));
-        const QString bare = QString::fromStdString(velmora::Converted(text));
+        const QString bare = QString::fromStdString(velmora::Converted(text, velmora::loops::ChosenPath()));
         if (style == "bare") {
             QCOMPARE(Text(form_->MemoUncial), bare);  // byte for byte what Convert always gave
         } else {
@@ -1371,7 +1371,9 @@ private slots:
         const std::string converted = form_->MemoUncial->ReadText();
         QTest::mouseClick(form_->Clean, Qt::LeftButton);
         QTest::mouseClick(form_->Spaces, Qt::LeftButton);
-        QCOMPARE(form_->MemoUncial->ReadText(), velmora::SpacesCollapsed(velmora::Cleaned(converted)));
+        QCOMPARE(form_->MemoUncial->ReadText(),
+                 velmora::SpacesCollapsed(velmora::Cleaned(converted, velmora::loops::ChosenPath()),
+                                          velmora::loops::ChosenPath()));
     }
 
     // Custom… opens the dialog of the options, showing the style in use (no custom options

@@ -275,7 +275,7 @@ var velmora = typeof document === 'undefined' ? null : (function () {
 
   // The page's words in English: the window's own texts where the window has them (its
   // catalogues, window/translations/velmora_LANG.ts, are built into the page as
-  // VELMORA_WINDOW_TEXTS when they are there), the page's own otherwise.
+  // VELMORA_WINDOW_TEXTS), the page's own otherwise.
   var english = {
     input: 'Greek text', output: 'Uncial capitals',
     paste: 'Paste', clear: 'Clear', convert: 'Convert', clean: 'Clean', spaces: 'Spaces', copy: 'Copy',
@@ -339,37 +339,18 @@ var velmora = typeof document === 'undefined' ? null : (function () {
     width: ['Letters a line', { off: 'Lines as they are' }]
   };
 
-  // The page's own translations, of its own words and of the window's where the window's
-  // catalogue is not built in (they are the same as the catalogue's).
+  // The page's own translations, of its own words: the window's texts come from the window's
+  // catalogues, which the page always has built in (VELMORA_WINDOW_TEXTS). Two of the custom
+  // style's choices keep words of the page's own, which fit its narrow layout at 200 %.
   var own = {
     el: {
-      'Greek text': 'Ελληνικό κείμενο', 'Uncial capitals': 'Μεγαλογράμματα',
-      'Paste': 'Επικόλληση', 'Clear': 'Απαλοιφή', 'Convert': 'Μετατροπή', 'Clean': 'Καθάρισμα', 'Spaces': 'Κενά',
-      'Copy': 'Αντιγραφή', 'Help': 'Βοήθεια', '&OK': '&Εντάξει', 'Open': 'Άνοιγμα', 'Save': 'Αποθήκευση',
-      'Put the clipboard\'s text into the Greek text area and empty the uncial capitals.':
-        'Βάζει το κείμενο του προχείρου στο πεδίο του ελληνικού κειμένου και αδειάζει τα μεγαλογράμματα.',
-      'Empty the Greek text area.': 'Αδειάζει το πεδίο του ελληνικού κειμένου.',
-      'Convert accented Greek text to non-accented, uppercase Greek text.':
-        'Μετατροπή τονισμένου ελληνικού κειμένου σε άτονο, κεφαλαίο ελληνικό κείμενο.',
-      'Put the uncial capitals on the clipboard.': 'Βάζει τα μεγαλογράμματα στο πρόχειρο.',
-      'Remove punctuation and non-Greek text.': 'Αφαίρεση στίξης και μη ελληνικού κειμένου.',
-      'Replace multiple spaces with a single space.': 'Αντικατάσταση πολλαπλών κενών με ένα μόνο κενό.',
-      'Show what each button does.': 'Δείχνει τι κάνει κάθε κουμπί.',
+      'Open': 'Άνοιγμα', 'Save': 'Αποθήκευση',
       'Open a text file (UTF-8, UTF-16, Windows-1253 or ISO-8859-7) in the Greek text area.':
         'Ανοίγει ένα αρχείο κειμένου (UTF-8, UTF-16, Windows-1253 ή ISO-8859-7) στο πεδίο του ελληνικού κειμένου.',
       'Download the uncial capitals, named after the file opened (velmora.txt otherwise).':
         'Κατεβάζει τα μεγαλογράμματα, με το όνομα του αρχείου που ανοίχτηκε (αλλιώς velmora.txt).',
       'Buttons for the Greek text': 'Κουμπιά για το ελληνικό κείμενο',
       'Buttons for the uncial capitals': 'Κουμπιά για τα μεγαλογράμματα',
-      'Convert = Convert accented Greek text to non-accented, uppercase Greek text.':
-        'Μετατροπή = μετατροπή τονισμένου ελληνικού κειμένου σε άτονο, κεφαλαίο ελληνικό κείμενο.',
-      'Clean = remove punctuation and non-Greek text.': 'Καθάρισμα = αφαίρεση στίξης και μη ελληνικού κειμένου.',
-      'Spaces = replace multiple spaces with a single space.': 'Κενά = αντικατάσταση πολλαπλών κενών με ένα μόνο κενό.',
-      'Note: There are %1 upper and lower case Greek characters.':
-        'Σημείωση: Το πρόγραμμα γνωρίζει %1 κεφαλαίους και πεζούς ελληνικούς χαρακτήρες.',
-      'Style = how Convert writes the capitals: bare, as the codices wrote them, as modern Greek sets them, or with options of your own (Custom…).':
-        'Στυλ = πώς γράφει η Μετατροπή τα κεφαλαία: σκέτα, όπως τα έγραφαν οι κώδικες, όπως τα στοιχειοθετεί η νέα ' +
-        'ελληνική ή με δικές σας επιλογές (Προσαρμογή…).',
       'Velmora %1 for the web: this one page is the whole program; it works offline and sends nothing anywhere. Free to use, copy and share, without warranty. Contact: %2. Released %3.':
         'Το Velmora %1 για τον περιηγητή: αυτή η μία σελίδα είναι όλο το πρόγραμμα· λειτουργεί χωρίς σύνδεση ' +
         'και δεν στέλνει τίποτα πουθενά. Ελεύθερο για χρήση, αντιγραφή και διανομή, χωρίς καμία εγγύηση. ' +
@@ -404,28 +385,20 @@ var velmora = typeof document === 'undefined' ? null : (function () {
       'Undone.': 'Αναιρέθηκε.', 'Redone.': 'Επαναλήφθηκε.', 'Nothing to undo.': 'Δεν υπάρχει κάτι για αναίρεση.',
       'Type or paste Greek text here, or drop a .txt file on the page.':
         'Πληκτρολογήστε ή επικολλήστε εδώ ελληνικό κείμενο, ή αφήστε ένα αρχείο .txt στη σελίδα.',
-      'Style': 'Στυλ', 'How Convert writes the capitals.': 'Πώς γράφει τα κεφαλαία η Μετατροπή.',
-      'Custom style': 'Προσαρμοσμένο στυλ',
-      'Bare capitals': 'Σκέτα κεφαλαία', 'Codex': 'Κώδικας', 'Modern Greek capitals': 'Νεοελληνικά κεφαλαία',
-      'Custom…': 'Προσαρμογή…',
+      'How Convert writes the capitals.': 'Πώς γράφει τα κεφαλαία η Μετατροπή.',
       'Capitals': 'Κεφαλαία', 'Bare (ΝΕΡΑΙΔΑ)': 'Σκέτα (ΝΕΡΑΙΔΑ)',
       'Modern Greek (ΝΕΡΑΪΔΑ, Ή)': 'Νεοελληνικά (ΝΕΡΑΪΔΑ, Ή)',
-      'Sigma': 'Σίγμα', 'Lunate Ϲ': 'Μηνοειδές Ϲ',
-      'Iota subscript': 'Υπογεγραμμένη', 'Dropped (ΑΡΧΗ)': 'Παραλείπεται (ΑΡΧΗ)',
+      'Sigma': 'Σίγμα', 'Iota subscript': 'Υπογεγραμμένη', 'Dropped (ΑΡΧΗ)': 'Παραλείπεται (ΑΡΧΗ)',
       'Written beside (ΑΡΧΗΙ)': 'Προσγεγραμμένη (ΑΡΧΗΙ)',
       'Diaeresis': 'Διαλυτικά', 'Dropped (Ι Υ)': 'Παραλείπονται (Ι Υ)', 'Kept (Ϊ Ϋ)': 'Διατηρούνται (Ϊ Ϋ)',
-      'Nomina sacra (sacred names)': 'Ιερά ονόματα (nomina sacra)', 'None': 'Κανένα',
-      'The four (ΘΣ ΚΣ ΙΣ ΧΣ)': 'Τα τέσσερα (ΘΣ ΚΣ ΙΣ ΧΣ)',
-      'All fifteen': 'Και τα δεκαπέντε',
-      'Line over nomina sacra': 'Γραμμή στα ιερά ονόματα', 'Over each letter (Θ̅Σ̅)': 'Πάνω από κάθε γράμμα (Θ̅Σ̅)',
-      'None (ΘΣ)': 'Χωρίς γραμμή (ΘΣ)',
-      'Word spaces': 'Κενά ανάμεσα στις λέξεις', 'Kept': 'Διατηρούνται',
-      'Removed (scriptio continua)': 'Όχι (συνεχής γραφή)',
+      'Nomina sacra (sacred names)': 'Ιερά ονόματα (nomina sacra)',
+      'Line over nomina sacra': 'Γραμμή στα ιερά ονόματα', 'Word spaces': 'Κενά ανάμεσα στις λέξεις',
       'Punctuation and non-Greek text': 'Στίξη και μη ελληνικά', 'Dropped': 'Αφαιρούνται',
-      'Letters a line': 'Γράμματα ανά γραμμή', 'Lines as they are': 'Οι γραμμές όπως είναι'
+      'Letters a line': 'Γράμματα ανά γραμμή', 'Lines as they are': 'Οι γραμμές όπως είναι',
+      'None (ΘΣ)': 'Χωρίς γραμμή (ΘΣ)', 'Removed (scriptio continua)': 'Όχι (συνεχής γραφή)'
     }
   };
-  var windowTexts = typeof VELMORA_WINDOW_TEXTS !== 'undefined' ? VELMORA_WINDOW_TEXTS : {};
+  var windowTexts = VELMORA_WINDOW_TEXTS;
 
   // The first of the browser's languages that the page speaks; English otherwise.
   function pickLanguage(languages) {
@@ -437,10 +410,10 @@ var velmora = typeof document === 'undefined' ? null : (function () {
   }
   var language = pickLanguage(navigator.languages && navigator.languages.length ? navigator.languages
                                                                                 : [navigator.language || 'en']);
-  // An English text in the page's language: the window's catalogue first, then the page's own.
+  // An English text in the page's language: the page's own words, then the window's catalogue.
   function tr(text) {
     if (language === 'en') return text;
-    return (windowTexts[language] && windowTexts[language][text]) || own[language][text] || text;
+    return own[language][text] || (windowTexts[language] && windowTexts[language][text]) || text;
   }
   var t = {};
   Object.keys(english).forEach(function (key) {

@@ -35,30 +35,7 @@
 
 namespace {
 
-// Code units that grow without being filled with zeros first.
-class Utf16Buffer {
-public:
-    char16_t* data() { return units_.get(); }
-    std::size_t size() const { return size_; }
-    void clear() { size_ = 0; }
-    // Room for `count` more code units after the end.
-    char16_t* Room(std::size_t count) {
-        if (capacity_ - size_ < count) {
-            const std::size_t capacity = std::max(size_ + count, 2 * capacity_);
-            std::unique_ptr<char16_t[]> units(new char16_t[capacity]);
-            if (size_) std::memcpy(units.get(), units_.get(), size_ * sizeof(char16_t));
-            units_ = std::move(units);
-            capacity_ = capacity;
-        }
-        return units_.get() + size_;
-    }
-    void Grow(std::size_t count) { size_ += count; }
-
-private:
-    std::unique_ptr<char16_t[]> units_;
-    std::size_t size_ = 0;
-    std::size_t capacity_ = 0;
-};
+using Utf16Buffer = velmora::BasicTextBuffer<char16_t>;
 
 velmora::TextBuffer bytes;    // a text in UTF-8, as the page wrote it (velmora_room)
 Utf16Buffer input;            // the text of an area, as the page wrote it

@@ -2,9 +2,9 @@
 """window_texts.py OUTPUT [CATALOGUE...]
 
 Writes OUTPUT, a script for the page: VELMORA_WINDOW_TEXTS, the window's own texts (the
-messages of TForm1) in each language of the window's catalogues
-(window/translations/velmora_LANG.ts), as {LANG: {English: translation}}. Unfinished
-translations are left out; with no catalogue the table is empty and the page keeps to its own.
+messages of the main window, TForm1, and of the custom style's dialog, TFormStyle) in each
+language of the window's catalogues (window/translations/velmora_LANG.ts), as
+{LANG: {English: translation}}. Unfinished translations are left out.
 """
 import json
 import pathlib
@@ -17,7 +17,7 @@ for catalogue in sys.argv[2:]:
     language = re.fullmatch(r'velmora_(\w+)\.ts', pathlib.Path(catalogue).name).group(1)
     table = texts.setdefault(language, {})
     for context in ElementTree.parse(catalogue).getroot().iter('context'):
-        if context.findtext('name') != 'TForm1':
+        if context.findtext('name') not in ('TForm1', 'TFormStyle'):
             continue
         for message in context.iter('message'):
             translation = message.find('translation')

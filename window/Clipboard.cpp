@@ -12,20 +12,12 @@
 #endif
 
 #if defined(VELMORA_WITH_XCB)
-#include <QtGui/qguiapplication_platform.h>
 #include <xcb/xcb.h>
+
+#include "window/X11.h"
 #endif
 
 #include "window/QtText.h"
-
-#if defined(VELMORA_WITH_XCB)
-// The connection to the X server, when Qt works through xcb.
-xcb_connection_t* XcbConnection() {
-    if (QGuiApplication::platformName() != QLatin1String("xcb")) return nullptr;
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 ? x11->connection() : nullptr;
-}
-#endif
 
 namespace Clipboard {
 

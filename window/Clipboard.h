@@ -1,16 +1,11 @@
-// The system clipboard, plain text only, and what it takes of the platform beneath Qt.
+// The system clipboard, plain text only, and what it takes of the platform beneath Qt: the
+// X server (window/X11.h) and Windows' own clipboard.
 #pragma once
 
 #include <QString>
 
 #include <functional>
 #include <string>
-
-#if defined(VELMORA_WITH_XCB)
-struct xcb_connection_t;
-// The connection to the X server, when Qt works through xcb (null otherwise).
-xcb_connection_t* XcbConnection();
-#endif
 
 // The system clipboard, plain text only.
 namespace Clipboard {

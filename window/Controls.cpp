@@ -47,7 +47,7 @@ TMemo::TMemo(QWidget* parent) : QPlainTextEdit(parent) {
         const QTextCursor cursor = textCursor();
         view_.anchor = cursor.anchor();
         view_.position = cursor.position();
-        if (mode_ != Mode::User) return;
+        if (activity_.mode != Mode::User) return;
         selectionFromDocument_ = true;
         if (cursor.hasSelection() || cursor.position() != typingEnd_) joinTyping_ = false;
     };
@@ -80,7 +80,7 @@ void TMemo::Show(PackedText packed) {
 }
 
 void TMemo::OnContentsChange(int position, int removed, int added) {
-    if (mode_ == Mode::Loading) return;
+    if (activity_.mode == Mode::Loading) return;
     const auto total = static_cast<std::int64_t>(lines_.Units());
     // The document counts the paragraph mark after its last block in some changes and not
     // in others: what came in follows from the size before and after.
@@ -100,10 +100,10 @@ void TMemo::OnContentsChange(int position, int removed, int added) {
     QTextCursor cursor(document());
     cursor.setPosition(position);
     cursor.setPosition(position + added, QTextCursor::KeepAnchor);
-    LinesChange change = lines_.Apply(position, removed, cursor.selectedText(), pendingKinds_);
+    LinesChange change = lines_.Apply(position, removed, cursor.selectedText(), activity_.breakKinds);
 
-    if (mode_ == Mode::Walking || change.removed == change.inserted) return;  // a change of format only
-    const bool typing = mode_ == Mode::User;
+    if (activity_.mode == Mode::Walking || change.removed == change.inserted) return;  // a change of format only
+    const bool typing = activity_.mode == Mode::User;
     if (typing) typingEnd_ = position + added;
     // Typing in a row joins the step before, up to the end of a word; so does deleting in a row.
     if (typing && joinTyping_ && history_.JoinTyping(position, change.removed, change.inserted)) return;
@@ -161,12 +161,11 @@ void TMemo::Walk(bool back) {
             QTextCursor cursor(document());
             cursor.setPosition(edit.position);
             cursor.setPosition(edit.position + static_cast<int>(now.size()), QTextCursor::KeepAnchor);
-            pendingKinds_ = back ? &edit.removedKinds : &edit.insertedKinds;
+            Doing inserting(this, Mode::Walking, back ? &edit.removedKinds : &edit.insertedKinds);
             if (then.isEmpty())
                 cursor.removeSelectedText();
             else
                 cursor.insertText(then);
-            pendingKinds_ = nullptr;
         }
     }
     Restore(back ? step.before : step.after);
@@ -207,12 +206,18 @@ void TMemo::WriteText(std::string_view text) {
 
 // ---- Selection
 
-void TMemo::TakeSelectionFromDocument() {
-    if (!selectionFromDocument_) return;
-    selectionFromDocument_ = false;
+TMemo::Selection TMemo::CurrentSelection() const {
+    if (!selectionFromDocument_) return {selectionStart_, selectionLength_};
     const QTextCursor cursor = textCursor();
-    selectionStart_ = lines_.TextPosition(cursor.selectionStart());
-    selectionLength_ = lines_.TextPosition(cursor.selectionEnd()) - selectionStart_;
+    const std::int64_t start = lines_.TextPosition(cursor.selectionStart());
+    return {start, lines_.TextPosition(cursor.selectionEnd()) - start};
+}
+
+void TMemo::TakeSelectionFromDocument() {
+    const Selection selection = CurrentSelection();
+    selectionStart_ = selection.start;
+    selectionLength_ = selection.length;
+    selectionFromDocument_ = false;
 }
 
 void TMemo::ShowSelection() {
@@ -238,10 +243,10 @@ void TMemo::SetSelectionLength(std::int64_t length) {
 }
 
 std::string TMemo::ReadSelection() const {
-    const_cast<TMemo*>(this)->TakeSelectionFromDocument();
+    const Selection selection = CurrentSelection();
     const std::string text = ReadText();
-    return std::string(velmora::CodePointSpan(text, static_cast<std::size_t>(selectionStart_),
-                                              static_cast<std::size_t>(selectionLength_)));
+    return std::string(velmora::CodePointSpan(text, static_cast<std::size_t>(selection.start),
+                                              static_cast<std::size_t>(selection.length)));
 }
 
 void TMemo::ReplaceSelection(std::string_view replacement) {
@@ -261,16 +266,14 @@ void TMemo::ReplaceSelection(std::string_view replacement) {
     std::vector<BreakKind> kinds;
     const QString content = AreaLines::Joined(AreaLines::SplitIntoLines(region.text), &kinds);
     {
-        Doing changing(this, Mode::Changing);
+        Doing changing(this, Mode::Changing, &kinds);
         QTextCursor cursor(document());
         cursor.setPosition(region.documentStart);
         cursor.setPosition(region.documentEnd, QTextCursor::KeepAnchor);
-        pendingKinds_ = &kinds;
         if (content.isEmpty())
             cursor.removeSelectedText();
         else
             cursor.insertText(content);
-        pendingKinds_ = nullptr;
     }
     selectionStart_ = start + static_cast<std::int64_t>(velmora::CountCodePoints(inserted));
     selectionLength_ = 0;

@@ -87,24 +87,39 @@ protected:
 private:
     // What changes the document or its cursor, besides the user: the changes that the area
     // makes itself are no typing; while the document is filled anew the lines are set apart;
-    // Undo and Redo record no step. Set for a scope by Doing.
+    // Undo and Redo record no step. Where the area inserts block breaks itself, it says of which
+    // kinds they are (AreaLines::Apply), else they are taken for CR LF. Set for a scope by Doing,
+    // and by nothing else.
     enum class Mode : std::int8_t { User, Changing, Walking, Loading };
+    struct Activity {
+        Mode mode = Mode::User;
+        const std::vector<BreakKind>* breakKinds = nullptr;  // of the block breaks the area inserts
+    };
     class Doing {
     public:
-        Doing(TMemo* memo, Mode mode) : memo_(memo), previous_(memo->mode_) { memo->mode_ = mode; }
-        ~Doing() { memo_->mode_ = previous_; }
+        Doing(TMemo* memo, Mode mode, const std::vector<BreakKind>* breakKinds = nullptr)
+            : memo_(memo), previous_(memo->activity_) {
+            memo->activity_ = {mode, breakKinds};
+        }
+        ~Doing() { memo_->activity_ = previous_; }
         Doing(const Doing&) = delete;
         Doing& operator=(const Doing&) = delete;
 
     private:
         TMemo* memo_;
-        Mode previous_;
+        Activity previous_;
     };
 
     // Puts a packed text into the document anew.
     void Show(PackedText packed);
     void ShowSelection();
     void TakeSelectionFromDocument();
+    // The selection as text positions: the one set, or the document's where the user has moved
+    // the cursor since.
+    struct Selection {
+        std::int64_t start, length;
+    };
+    Selection CurrentSelection() const;
     void OnContentsChange(int position, int removed, int added);
     void Walk(bool back);
     AreaView CurrentView() const;
@@ -112,12 +127,11 @@ private:
 
     AreaLines lines_;
     EditHistory history_;
-    Mode mode_ = Mode::User;
+    Activity activity_;
     std::int64_t selectionStart_ = 0;
     std::int64_t selectionLength_ = 0;
-    const std::vector<BreakKind>* pendingKinds_ = nullptr;  // of the breaks the area inserts
-    bool selectionFromDocument_ = false;                    // the user moved the cursor since the selection was set
-    bool joinTyping_ = false;                               // the caret has stayed where the last typed step ended
-    int typingEnd_ = -1;                                    // where the caret stands after the last typed change
-    AreaView view_;                                         // the caret and scroll position before the next change
+    bool selectionFromDocument_ = false;  // the user moved the cursor since the selection was set
+    bool joinTyping_ = false;             // the caret has stayed where the last typed step ended
+    int typingEnd_ = -1;                  // where the caret stands after the last typed change
+    AreaView view_;                       // the caret and scroll position before the next change
 };

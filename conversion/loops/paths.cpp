@@ -7,6 +7,10 @@
 #include "conversion/letters.h"
 #include "conversion/loops/byte_pairs.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #if defined(VELMORA_X86_KERNELS)
 #include "conversion/loops/x86_kernels.h"
 #endif
@@ -39,8 +43,23 @@ using walk::SpacesState;
 [[maybe_unused]] constexpr const Byte* TwoByte = letters_detail::TheByteTables.twoByte.data();
 [[maybe_unused]] constexpr const Byte* ThreeByte = letters_detail::TheByteTables.threeByte.data();
 
-constexpr Path WalksAlone = {
-    "walks", walk::Convert, walk::MapBlanks, walk::MapBlanks, walk::CollapseSpaces, walk::SpreadBreaks, walk::IsUtf8};
+constexpr Path WalksAlone = {"walks",         walk::Convert,        walk::MapBlanks,
+                             walk::MapBlanks, walk::CollapseSpaces, walk::SpreadBreaks,
+                             walk::IsUtf8,    walk::FindLineBreak};
+
+// The first CR or LF: sixteen bytes at a time where the processor has SSE2, as every x86-64
+// processor has (this file is compiled for the plain instruction set), else the walk's.
+const Byte* FindLineBreak(const Byte* p, const Byte* end) {
+#if defined(__SSE2__)
+    const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
+    for (; end - p >= 16; p += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const int hits = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf)));
+        if (hits) return p + __builtin_ctz(static_cast<unsigned>(hits));
+    }
+#endif
+    return walk::FindLineBreak(p, end);
+}
 
 // The byte-pair tables as far as they go, then the walks.
 constexpr Path Plain = {
@@ -61,6 +80,7 @@ constexpr Path Plain = {
     // (The C library's search and copy of each line do better here than a loop of ours.)
     walk::SpreadBreaks,
     walk::IsUtf8,
+    FindLineBreak,
 };
 
 // A path of vector kernels: each kernel as far as it goes in whole blocks, then the walks.
@@ -117,14 +137,16 @@ constexpr Path Avx2Path = {"avx2",
                            Avx2::MapBlanks,
                            Avx2::CollapseSpaces,
                            walk::SpreadBreaks,
-                           IsUtf8Checked<simd::CheckUtf8Avx2, 32>};
+                           IsUtf8Checked<simd::CheckUtf8Avx2, 32>,
+                           FindLineBreak};
 constexpr Path Avx512Path = {"avx512",
                              Avx512::Convert,
                              Avx512::MapBlanks,
                              Avx512::MapBlanks,
                              Avx512::CollapseSpaces,
                              SpreadBreaksAvx512,
-                             IsUtf8Checked<simd::CheckUtf8Avx512, 64>};
+                             IsUtf8Checked<simd::CheckUtf8Avx512, 64>,
+                             FindLineBreak};
 
 #endif
 
@@ -132,8 +154,9 @@ constexpr Path Avx512Path = {"avx512",
 
 using Neon = Kernels<simd::ConvertNeon, simd::MapBlanksNeon, simd::CollapseSpacesNeon>;
 
-constexpr Path NeonPath = {
-    "neon", Neon::Convert, Neon::MapBlanks, Neon::MapBlanks, Neon::CollapseSpaces, walk::SpreadBreaks, walk::IsUtf8};
+constexpr Path NeonPath = {"neon",          Neon::Convert,        Neon::MapBlanks,
+                           Neon::MapBlanks, Neon::CollapseSpaces, walk::SpreadBreaks,
+                           walk::IsUtf8,    FindLineBreak};
 
 #endif
 

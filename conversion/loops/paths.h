@@ -45,6 +45,8 @@ struct Path {
     Byte* (*collapseSpaces)(const Byte* p, const Byte* end, Byte* o, walk::SpacesState& state, Breaks breaks);
     Byte* (*spreadBreaks)(const Byte* p, const Byte* end, Byte* o, Byte lineBreak, Byte after);
     bool (*isUtf8)(const Byte* p, const Byte* end);
+    // The first CR or LF in [p, end), or end.
+    const Byte* (*findLineBreak)(const Byte* p, const Byte* end);
 };
 
 // The walks alone: for text that is not UTF-8, and the reference the paths are held to.

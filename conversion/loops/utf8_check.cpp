@@ -4,17 +4,11 @@
 #include <cstring>
 
 #include "conversion/loops/walks.h"
+#include "conversion/utf8.h"  // AllAscii8
 
 namespace velmora::walk {
 
 namespace {
-
-// True when the eight bytes at `p` are all ASCII.
-inline bool AllAscii8(const char* p) {
-    std::uint64_t word;
-    std::memcpy(&word, p, sizeof word);
-    return (word & 0x8080808080808080ULL) == 0;
-}
 
 // A validating automaton in the shift form: state s is stored as the bit offset 6 * s, and
 // Transitions[b] holds at that offset the next state after byte b, so that one step is a

@@ -343,4 +343,9 @@ Byte* CollapseSpaces(const Byte* p, const Byte* end, Byte* o, SpacesState& state
                                   : CollapseSpacesWalk<false>(p, end, o, state);
 }
 
+const Byte* FindLineBreak(const Byte* p, const Byte* end) {
+    while (p < end && *p != '\r' && *p != '\n') ++p;
+    return p;
+}
+
 }  // namespace velmora::walk

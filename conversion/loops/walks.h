@@ -73,4 +73,7 @@ Byte* SpreadBreaks(const Byte* p, const Byte* end, Byte* o, Byte lineBreak, Byte
 // Whether [p, end) is well-formed UTF-8 (no overlong forms, surrogates or values past U+10FFFF).
 bool IsUtf8(const Byte* p, const Byte* end);
 
+// The first CR or LF in [p, end), or end.
+const Byte* FindLineBreak(const Byte* p, const Byte* end);
+
 }  // namespace velmora::walk
