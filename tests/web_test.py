@@ -1047,7 +1047,9 @@ def test_print_and_dark(p):
     p.cdp('Emulation.clearDeviceMetricsOverride')
     # A text shown in part prints its part, and says so.
     p.type_text('output', 'ΑΒΓ ' * 20000)
-    p.idle('the long output held')
+    # (Typed in, it is held by the worker while the page goes on: the note shows when it is.)
+    wait_for(p.d, lambda: p.d.execute_script('return !document.getElementById("output-note").hidden'),
+             'the long output is held and shown in part', 30)
     printed = p.d.execute_script('return document.getElementById("printed").textContent')
     check(printed.startswith('ΑΒΓ ' * 1000) and re.search(r'save the text to print all of it', printed),
           f'a long output prints the part shown and says so: {printed[-100:]!r}')
