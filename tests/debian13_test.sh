@@ -31,6 +31,9 @@ if [ "${1:-}" = --inside ]; then
   step "scripts/setup run, then scripts/setup offscreen"
   scripts/setup run > setup.log 2>&1 || { cat setup.log; echo "scripts/setup run failed on Debian 13"; exit 1; }
   scripts/setup offscreen >> setup.log 2>&1 || { cat setup.log; echo "scripts/setup offscreen failed on Debian 13"; exit 1; }
+  # (The core's tests read Debian's Greek word list, which only scripts/setup test installs.)
+  dpkg -s hunspell-el > /dev/null 2>&1 || apt-get install -y -qq --no-install-recommends hunspell-el >> setup.log 2>&1 ||
+    { cat setup.log; echo "installing hunspell-el failed on Debian 13"; exit 1; }
   grep '^Installing' setup.log | cut -c1-200 || true
 
   step "configured and built with Unix Makefiles"
@@ -54,7 +57,7 @@ if [ "${1:-}" = --inside ]; then
   (cd build-make && ctest -j 2 --output-on-failure > ../ctest.log 2>&1) ||
     { tail -n 60 ctest.log; echo "tests failed on Debian 13"; exit 1; }
   grep -E 'tests passed|tests failed' ctest.log
-  grep -h -E '^(Newer|Older) than the table' build-make/Testing/Temporary/LastTest.log | sort -u | cut -c1-400 || true
+  grep -h -E '^(Newer|Older) than the (table|rule)' build-make/Testing/Temporary/LastTest.log | sort -u | cut -c1-400 || true
 
   step "the Debian package, installed with apt-get and used"
   (cd build-make && cpack -G DEB > ../cpack.log 2>&1) || { cat cpack.log; echo "cpack failed on Debian 13"; exit 1; }
@@ -125,7 +128,7 @@ echo "$(scripts/setup --list test | wc -l) packages, all installable"
 if [ "${1:-}" = --ready ]; then
   step "what scripts/setup run and offscreen install, installed"
   in_tree /bin/sh -c 'apt-get install -y -qq --no-install-recommends "$@" > /dev/null' \
-    sh $(scripts/setup --list run) $(scripts/setup --list offscreen) || { echo "installing in Debian 13 failed"; exit 1; }
+    sh $(scripts/setup --list run) $(scripts/setup --list offscreen) hunspell-el || { echo "installing in Debian 13 failed"; exit 1; }
   step "ready"
   exit 0
 fi

@@ -47,6 +47,16 @@ inline std::string GreekLocaleCapitals(std::string_view word) {
     return out;
 }
 
+// `text` (NFC) with each disjunctive Ή that has a diaeresis written one way. ICU writes the two
+// marks in either order (Ή̈ or Η̈́, by the order they stood in, and ICU 74's change of how it
+// writes marks, ICU-22433, changed which); so does Velmora, and the two are compared alike.
+inline std::string OneOrderOfDisjunctiveEtaMarks(std::string text) {
+    const std::string accentFirst = "\u0389\u0308", diaeresisFirst = "\u0397\u0308\u0301";
+    for (std::size_t at = 0; (at = text.find(accentFirst, at)) != std::string::npos; at += diaeresisFirst.size())
+        text.replace(at, accentFirst.size(), diaeresisFirst);
+    return text;
+}
+
 // `text` (well-formed UTF-8) with every word as GreekLocaleCapitals has it.
 inline std::string GreekLocaleCapitalsOfText(std::string_view text) {
     std::string out;

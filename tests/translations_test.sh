@@ -1,13 +1,20 @@
 #!/usr/bin/env bash
-# translations_test.sh LUPDATE GENERATE_PROJECT PROJECT CATALOGUE...
+# translations_test.sh LUPDATE GENERATE_PROJECT PROJECT_FOLDER CATALOGUE...
 # Each catalogue is complete and current: lupdate, reading what `update_translations` reads
-# (PROJECT, the lupdate project that Qt's qt_add_lupdate wrote for the window's library: its own
-# sources and main.cpp, made into lupdate's JSON by Qt's GENERATE_PROJECT script) into a copy
+# (the lupdate project that Qt's qt_add_lupdate wrote for the window's library into
+# PROJECT_FOLDER: its own sources and main.cpp, made into lupdate's JSON by Qt's
+# GENERATE_PROJECT script) into a copy
 # of the catalogue, finds no text without its translation (unfinished), none that the sources
 # no longer have (vanished, obsolete), and changes nothing in it.
 set -euo pipefail
-lupdate=$1 generate=$2 project=$3
+lupdate=$1 generate=$2 folder=$3
 shift 3
+# (Qt names the project after the target up to 6.6, velmora_window_project.cmake, and after the
+# lupdate target from 6.7, Velmora_lupdate_project.cmake: the one there is.)
+projects=("$folder"/*_project.cmake)
+[ "${#projects[@]}" = 1 ] && [ -f "${projects[0]}" ] ||
+  { echo "FAIL: not one lupdate project in $folder: ${projects[*]}"; exit 1; }
+project=${projects[0]}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 # (Each catalogue is read and written as a copy: the project names the copies.)
