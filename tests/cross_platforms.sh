@@ -100,7 +100,13 @@ cli_tests() {
   fi
   cat "$log"
   failed=$(grep -E '^\[  FAILED  \] [A-Za-z0-9_]+\.[A-Za-z0-9_]+ \(' "$log" | awk '{ print $4 }' | sort -u | paste -sd: -)
-  [ -n "$failed" ] || return 1
+  if [ -z "$failed" ]; then
+    # The tests stopped without naming a failure (under Wine on a busy machine, once: the run
+    # ended after its first few tests, with no summary): all of them once more.
+    echo "-- $target: velmora-cli's tests stopped without a summary; once more, all of them"
+    "$native/tests/cli_tests" --gtest_brief=1
+    return
+  fi
   echo "-- $target: velmora-cli's tests that failed, once more: $failed"
   "$native/tests/cli_tests" --gtest_brief=1 --gtest_filter="$failed"
 }
