@@ -46,35 +46,28 @@ void ExpectAsIcu(std::string_view text, std::string_view what, bool newerIcuRepo
     const std::string ours = icu_reference::OneOrderOfDisjunctiveEtaMarks(Modern(text)),
                       icu = icu_reference::OneOrderOfDisjunctiveEtaMarks(GreekLocaleCapitalsOfText(text));
     if (ours == icu) return;
-    if (newerIcuReported && U_ICU_VERSION_MAJOR_NUM > RuleIcu) {
-        std::istringstream a(ours), b(icu), in{std::string(text)};
-        std::string x, y, source;
-        int lines = 0, differ = 0;
-        while (std::getline(b, y)) {
-            if (!std::getline(a, x)) x.clear();
-            std::getline(in, source);
-            ++lines;
-            if (x != y && ++differ <= 3)
-                std::cout << "Newer than the rule: ICU " << U_ICU_VERSION << ", " << what << ": " << source
-                          << "\n  Velmora: " << x << "\n  ICU:     " << y << '\n';
-        }
-        std::cout << "Newer than the rule: ICU " << U_ICU_VERSION << ", " << what << ": " << differ << " of " << lines
-                  << " lines as ICU " << RuleIcu << " and earlier had them, not as this ICU\n";
-        return;
-    }
+    const bool reported = newerIcuReported && U_ICU_VERSION_MAJOR_NUM > RuleIcu;
     std::istringstream a(ours), b(icu), in{std::string(text)};
     std::string x, y, source;
-    int shown = 0;
-    for (int line = 1; std::getline(b, y) && shown < 10; ++line) {
+    int lines = 0, differ = 0;
+    for (int line = 1; std::getline(b, y) && (reported || differ < 10); ++line) {
         if (!std::getline(a, x)) x = "(missing)";
         std::getline(in, source);
-        if (x != y) {
+        ++lines;
+        if (x == y) continue;
+        if (!reported)
             ADD_FAILURE() << what << ", line " << line << ": " << source << "\n  Velmora: " << x
                           << "\n  ICU:     " << y;
-            ++shown;
-        }
+        else if (differ < 3)
+            std::cout << "Newer than the rule: ICU " << U_ICU_VERSION << ", " << what << ": " << source
+                      << "\n  Velmora: " << x << "\n  ICU:     " << y << '\n';
+        ++differ;
     }
-    if (!shown) ADD_FAILURE() << what << ": the texts differ after the last line ICU has";
+    if (reported)
+        std::cout << "Newer than the rule: ICU " << U_ICU_VERSION << ", " << what << ": " << differ << " of " << lines
+                  << " lines as ICU " << RuleIcu << " and earlier had them, not as this ICU\n";
+    else if (!differ)
+        ADD_FAILURE() << what << ": the texts differ after the last line ICU has";
 }
 
 TEST(ModernCapitals, TheExamplesOfGreekTypography) {
