@@ -103,10 +103,9 @@ int UsageError(std::string_view problem) {
     return 2;
 }
 
+// Reads go this much at a time: a piece stays in the processor's cache between the read that
+// copies it in and the stages that take it.
 constexpr std::size_t ReadSize = 256 * 1024;
-// A file mapped into memory is mapped this much at a time, and goes through in pieces of
-// ReadSize as well.
-constexpr std::size_t WindowSize = 1 << 20;
 
 // The result on its way out: reports a failure once and writes nothing more after it. A
 // reader that went away is no failure: the program then stops quietly, as a filter does.
@@ -144,50 +143,6 @@ void FailInvalid(const std::string& shown, std::uint64_t offset) {
     Fail(shown, "invalid UTF-8 at byte " + std::to_string(offset));
 }
 
-// Streams a file that is mapped into memory through `pipeline`, a window at a time, each in
-// pieces of whole characters, while it can be mapped; `offset` counts the bytes handed on.
-bool StreamWindows(const std::string& shown, Input& input, velmora::Pipeline& pipeline, Result& result,
-                   std::uint64_t& offset) {
-    std::string reason;
-    for (;;) {
-        const std::optional<Input::View> window = input.Window(WindowSize, reason);
-        if (!window) {
-            Fail(shown, reason);
-            return false;
-        }
-        if (window->bytes.empty()) return true;
-        const std::string_view bytes = window->bytes.substr(0, velmora::WholeCharacters(window->bytes));
-        for (std::size_t at = 0; at < bytes.size();) {
-            std::string_view piece = bytes.substr(at, ReadSize);
-            if (at + piece.size() < bytes.size()) piece = piece.substr(0, velmora::WholeCharacters(piece));
-            const bool good = pipeline.FeedUnchecked(piece);
-            if (Input::CutShort()) {
-                Fail(shown, "the file was cut short, or could not be read, while it was being read");
-                return false;
-            }
-            if (!good) {
-                const std::size_t bad = velmora::FindInvalidUtf8(piece);
-                FailInvalid(shown, offset + (bad == std::string_view::npos ? piece.size() : bad));
-                return false;
-            }
-            if (!result.Good() || result.ReaderGone()) return false;
-            at += piece.size();
-            offset += piece.size();
-            input.Advance(piece.size());
-        }
-        // A character cut by the window's end waits for the next window. Where the file ends
-        // in one, what is read from here on finds whether the file still ends so (what it held
-        // when its size was taken may have grown since).
-        if (window->toEnd && bytes.size() < window->bytes.size()) {
-            if (!input.ReadOn(reason)) {
-                Fail(shown, reason);
-                return false;
-            }
-            return true;
-        }
-    }
-}
-
 // Streams the file `name` ("-": standard input) through `pipeline` into `result`;
 // false after reporting a problem, or when the reader went away.
 bool Stream(const std::string& name, velmora::Pipeline& pipeline, Result& result) {
@@ -197,11 +152,6 @@ bool Stream(const std::string& name, velmora::Pipeline& pipeline, Result& result
     if (!input.Open(name, reason)) {
         Fail(shown, reason);
         return false;
-    }
-    std::uint64_t offset = 0;  // of the first byte to read, from where reading started
-    if (input.Maps()) {
-        if (!StreamWindows(shown, input, pipeline, result, offset)) return false;
-        if (input.Maps()) return true;
     }
     // The pipeline's first operation checks each piece as it works on it.
     velmora::Utf8Reader reader(ReadSize, velmora::Utf8Reader::Checks::Nothing);
@@ -214,11 +164,15 @@ bool Stream(const std::string& name, velmora::Pipeline& pipeline, Result& result
         const std::string_view piece = reader.Filled(*got);
         if (!pipeline.FeedUnchecked(piece)) {
             reader.Reject(piece);
-            FailInvalid(shown, offset + *reader.Invalid());
+            FailInvalid(shown, *reader.Invalid());
             return false;
         }
         if (!result.Good() || result.ReaderGone()) return false;
-        if (*got == 0) return true;
+        if (*got == 0) {
+            if (!input.CutShort()) return true;
+            Fail(shown, "the file was cut short, or could not be read, while it was being read");
+            return false;
+        }
     }
 }
 
@@ -340,13 +294,7 @@ int Main(const std::vector<std::string>& args) {
 
     Result result(output);
     if (!result.Open()) return 1;
-    // Nothing goes out once a file has proved to be cut short under its window: what was made
-    // from that window is not the file's.
-    velmora::Pipeline pipeline(
-        [&result](std::string_view piece) {
-            if (!Input::CutShort()) result.Write(piece);
-        },
-        *path);
+    velmora::Pipeline pipeline([&result](std::string_view piece) { result.Write(piece); }, *path);
     velmora::AddOperations(pipeline, operations, crlf ? velmora::LineBreak::CrLf : velmora::LineBreak::Lf, chosen,
                            *path);
 

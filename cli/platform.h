@@ -25,8 +25,9 @@ int Main(const std::vector<std::string>& args);
 // Writes a message to standard error as it is.
 void WriteError(std::string_view text);
 
-// A file, or standard input, read from start to end: by Read, or, for a file that the system
-// can map into memory, by a window at a time, which spares copying it.
+// A file, or standard input, read from start to end by Read. Reading starts where the input
+// stands (standard input may have been read in part by another program before), and leaves it
+// standing where reading stopped.
 class Input {
 public:
     Input() = default;
@@ -39,39 +40,18 @@ public:
     // Reads up to room.size() bytes: how many came, 0 at the end; nothing, with `reason`,
     // on failure.
     std::optional<std::size_t> Read(std::span<char> room, std::string& reason);
-
-    // Whether the input is read by windows instead of Read: a file on a disk, on a system
-    // where that is done. Reading starts where the input stands (standard input may have been
-    // read in part by another program before), and leaves it standing where reading stopped.
-    bool Maps() const { return maps_; }
-    // The bytes from where reading stands: `size` of them, or those up to the end of the file
-    // if it is nearer (then `toEnd`); none at the end, and none when the file cannot be mapped
-    // after all (Maps() is then false, and the rest is read). Valid until the next call or
-    // ReadOn. Nothing, with `reason`, on failure.
-    struct View {
-        std::string_view bytes;
-        bool toEnd = false;
-    };
-    std::optional<View> Window(std::size_t size, std::string& reason);
-    // The next `count` bytes of the window are done with: reading stands after them.
-    void Advance(std::size_t count) { position_ += count; }
-    // Goes on from where reading stands by Read, the window given up (Maps() is then false);
-    // false, with `reason`, on failure.
-    bool ReadOn(std::string& reason);
-    // Whether a file was cut short while a window of it was in use, or a page of it could not
-    // be read: the window's bytes from there on then read as zeros (past the file's new end,
-    // or from the page that failed), and nothing made from it may be used.
-    static bool CutShort();
+    // At the end: whether the input is a file that was cut short while it was read (another
+    // program truncated it), so that reading ended before the end it had when it was opened.
+    bool CutShort() const;
 
 private:
-    void Unmap();
+    void NoteFileSize();
 
     std::intptr_t handle_ = -1;
     bool owned_ = false;
-    bool maps_ = false;
-    std::uint64_t position_ = 0;  // in the file, where reading stands
-    char* view_ = nullptr;        // the window's bytes as mapped, from a page boundary
-    std::size_t viewSize_ = 0;
+    // For a file on a disk: its size when it was opened, and where reading stands in it.
+    std::optional<std::uint64_t> sizeAtOpen_;
+    std::uint64_t position_ = 0;
 };
 
 enum class Written { Ok, Failed, ReaderGone };

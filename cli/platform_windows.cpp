@@ -160,6 +160,7 @@ Input::~Input() {
 bool Input::Open(const std::string& name, std::string& reason) {
     if (name == "-") {
         handle_ = FromHandle(::GetStdHandle(STD_INPUT_HANDLE));
+        NoteFileSize();
         return true;
     }
     const std::wstring path = Wide(name);
@@ -172,14 +173,25 @@ bool Input::Open(const std::string& name, std::string& reason) {
     }
     handle_ = FromHandle(handle);
     owned_ = true;
+    NoteFileSize();
     return true;
 }
 
-// Files are read by ReadFile here: the window functions are never called.
-std::optional<Input::View> Input::Window(std::size_t, std::string&) { return std::nullopt; }
-void Input::Unmap() {}
-bool Input::ReadOn(std::string&) { return true; }
-bool Input::CutShort() { return false; }
+void Input::NoteFileSize() {
+    const HANDLE handle = AsHandle(handle_);
+    LARGE_INTEGER size{}, at{};
+    if (handle != nullptr && handle != INVALID_HANDLE_VALUE && ::GetFileType(handle) == FILE_TYPE_DISK &&
+        ::GetFileSizeEx(handle, &size) && ::SetFilePointerEx(handle, LARGE_INTEGER{}, &at, FILE_CURRENT)) {
+        sizeAtOpen_ = static_cast<std::uint64_t>(size.QuadPart);
+        position_ = static_cast<std::uint64_t>(at.QuadPart);
+    }
+}
+
+bool Input::CutShort() const {
+    LARGE_INTEGER size{};
+    return sizeAtOpen_ && position_ < *sizeAtOpen_ && ::GetFileSizeEx(AsHandle(handle_), &size) &&
+           static_cast<std::uint64_t>(size.QuadPart) < *sizeAtOpen_;
+}
 
 std::optional<std::size_t> Input::Read(std::span<char> room, std::string& reason) {
     const HANDLE handle = AsHandle(handle_);
@@ -213,6 +225,7 @@ std::optional<std::size_t> Input::Read(std::span<char> room, std::string& reason
         reason = Reason(error);
         return std::nullopt;
     }
+    position_ += got;
     return got;
 }
 

@@ -533,13 +533,13 @@ TEST_F(Cli, FindsInvalidUtf8AroundTheEdgesOfItsReads) {
     }
 }
 
-// A large file is read a window of 1 MiB at a time where the system maps files into memory,
-// and in pieces of 256 KiB; what comes through a pipe is read 256 KiB at a time.
-constexpr std::size_t Window = 1 << 20;
+// A file is read 256 KiB at a time, as what comes through a pipe is; texts of a few times this
+// size go through in many reads, each with its own way of cutting the characters.
+constexpr std::size_t Mebibyte = 1 << 20;
 
 // About `size` bytes of polytonic text with line breaks of every kind and accents written
 // apart, after `shift` bytes of ASCII, so that its characters fall across the edges of the
-// windows and pieces in a way of their own for each shift.
+// reads in a way of their own for each shift.
 std::string LargeText(std::size_t size, std::size_t shift) {
     std::string text(shift, '-');
     const std::string unit = "ἐν ἀρχῇ ἦν ὁ λόγος,\r\nκαὶ ὁ λόγος ἦν\rπρὸς τὸν θεόν α\u0301\u0313.\n";
@@ -551,7 +551,7 @@ TEST_F(Cli, ReadsALargeFileAsItReadsAPipe) {
     const std::vector<std::vector<std::string>> operations = {
         {}, {"--clean"}, {"--spaces"}, {"--convert", "--clean", "--spaces"}, {"--clean", "--crlf"}};
     for (std::size_t shift = 0; shift < 4; ++shift) {
-        const std::string text = LargeText(2 * Window + Window / 2, shift);
+        const std::string text = LargeText(2 * Mebibyte + Mebibyte / 2, shift);
         const fs::path file = File("large.txt", text);
         for (const std::vector<std::string>& operation : operations) {
             std::vector<std::string> args = operation;
@@ -575,7 +575,7 @@ TEST_F(Cli, ReadsALargeFileAsItReadsAPipe) {
 // A named style is its options: the same bytes either way, on a text long enough to go through
 // in many pieces, read from a file and from a pipe.
 TEST_F(Cli, ANamedStyleIsItsOptions) {
-    const std::string text = LargeText(3 * Window, 1);
+    const std::string text = LargeText(3 * Mebibyte, 1);
     const fs::path file = File("large.txt", text);
     const std::vector<std::string> codex = {
         "--sigma=lunate",       "--diaeresis=keep",   "--iota=drop",        "--nomina-sacra=four",
@@ -593,12 +593,12 @@ TEST_F(Cli, ANamedStyleIsItsOptions) {
     }
 }
 
-TEST_F(Cli, FindsInvalidUtf8AroundTheEdgesOfItsWindows) {
-    for (std::size_t at = Window - 4; at <= Window + 4; ++at) {
+TEST_F(Cli, FindsInvalidUtf8AroundTheEdgeOfItsFourthRead) {
+    for (std::size_t at = Mebibyte - 4; at <= Mebibyte + 4; ++at) {
         std::string text(at, 'a');
         text += "\xFF";
         text += "ῷ";
-        text += std::string(Window / 2, 'b');
+        text += std::string(Mebibyte / 2, 'b');
         const fs::path bad = File("bad.txt", text);
         const Result result = Run({bad});
         EXPECT_EQ(result.exit, 1);
@@ -608,13 +608,13 @@ TEST_F(Cli, FindsInvalidUtf8AroundTheEdgesOfItsWindows) {
 
         std::string good(at, 'a');
         good += "ῷᾧ";  // three bytes each: every way of cutting them at the edge
-        good += std::string(Window / 2, 'b');
+        good += std::string(Mebibyte / 2, 'b');
         const Result ok = Run({File("good.txt", good)});
         EXPECT_EQ(ok.exit, 0);
-        EXPECT_TRUE(ok.out == std::string(at, 'a') + "ΩΩ" + std::string(Window / 2, 'b')) << at;
+        EXPECT_TRUE(ok.out == std::string(at, 'a') + "ΩΩ" + std::string(Mebibyte / 2, 'b')) << at;
     }
     // A character cut short by the end of the file.
-    const std::string cut = std::string(Window + Window / 2, 'a') + "\xE1\xBF";
+    const std::string cut = std::string(Mebibyte + Mebibyte / 2, 'a') + "\xE1\xBF";
     const fs::path file = File("cut.txt", cut);
     EXPECT_EQ(Run({file}).err,
               "velmora-cli: " + file.string() + ": invalid UTF-8 at byte " + std::to_string(cut.size() - 2) + "\n");
@@ -624,7 +624,7 @@ TEST_F(Cli, TakesStandardInputFromWhereItStandsAndLeavesItAtTheEnd) {
     POSIX_ONLY();
     // As in `{ head -c 3 >/dev/null; velmora-cli; cat; } < FILE`: reading begins where the
     // file stands on standard input, and leaves nothing for the next program.
-    const std::string text = "ab\xCE" + LargeText(Window + Window / 2, 0);
+    const std::string text = "ab\xCE" + LargeText(Mebibyte + Mebibyte / 2, 0);
     const fs::path in = File("in.txt", text), out = folder_ / ".stdout", err = folder_ / ".stderr";
     const int fd = ::open(in.c_str(), O_RDONLY | O_CLOEXEC);
     ASSERT_GE(fd, 0);
@@ -689,40 +689,50 @@ private:
 
 TEST_F(Cli, ReportsAFileCutShortWhileItReadsIt) {
     POSIX_ONLY();
-    const std::string text = LargeText(4 * Window, 0);
+    const std::string text = LargeText(4 * Mebibyte, 0);
     const std::string whole = RunPiped({}, text).out;
-    // The file is cut after a line, so that what follows, zeros, would pass for text: far
-    // from the window's end, where reading past the new end faults; and on the window's last
-    // page, which reads as zeros past the new end without a fault.
-    for (const std::size_t cut : {text.find('\n', 300 * 1024) + 1, text.rfind('\n', Window - 50) + 1}) {
+    // The file is cut after a line, so that what was read before the cut is whole text: a little
+    // after what velmora-cli has read when it waits, and further on.
+    for (const std::size_t cut : {text.find('\n', 300 * 1024) + 1, text.rfind('\n', Mebibyte - 50) + 1}) {
         const fs::path file = File("shrinking.txt", text), err = folder_ / ".stderr";
         HeldBack held([&](int in, const char* out) { return Start({file.string()}, in, out, err.c_str()); });
-        ASSERT_TRUE(held.TakeThenWait(0)) << "it waits in the first piece of its first window";
+        ASSERT_TRUE(held.TakeThenWait(0)) << "it waits with the first piece it read";
         fs::resize_file(file, cut);
         int exit = -1;
         const std::string out = held.Finish(exit);
         EXPECT_EQ(exit, 1) << cut;
         EXPECT_EQ(ReadFile(err), "velmora-cli: " + file.string() +
                                      ": the file was cut short, or could not be read, while it was being read\n");
-        // What went out before is the file's, converted: the pieces before, and no zeros.
+        // What went out is the file's, converted, up to the cut at most.
         EXPECT_FALSE(out.empty());
-        EXPECT_TRUE(whole.starts_with(out)) << cut << ": " << out.size();
+        EXPECT_TRUE(RunPiped({}, text.substr(0, cut)).out.starts_with(out)) << cut << ": " << out.size();
     }
+}
+
+TEST_F(Cli, ReadsASystemFileThatHoldsLessThanItsSize) {
+    POSIX_ONLY();
+    // Linux's files under /sys say they hold a page, and hold a line.
+    const fs::path file = "/sys/devices/system/cpu/online";
+    std::error_code error;
+    if (fs::file_size(file, error) <= ReadFile(file).size() || error) GTEST_SKIP() << "no such file here";
+    const Result result = Run({file});
+    EXPECT_EQ(result.exit, 0) << result.err;
+    EXPECT_EQ(result.out, ReadFile(file));
 }
 
 TEST_F(Cli, ReadsOnWhereAFileThatEndsInACutCharacterGrows) {
     POSIX_ONLY();
-    // The file ends in the first byte of α when velmora-cli maps its last window; the rest of
-    // the character, and more text, come while it works on that window.
-    std::string text = LargeText(Window + 300 * 1024, 0);
+    // The file ends in the first byte of α; the rest of the character, and more text, come
+    // while velmora-cli waits with what it read of the first MiB, before it reads to the end.
+    std::string text = LargeText(Mebibyte + 300 * 1024, 0);
     text.resize(text.rfind('\n') + 1);
     text += "\xCE";
-    std::size_t firstWindow = Window;  // the whole characters of the first window
+    std::size_t firstWindow = Mebibyte;  // the whole characters of the first MiB
     while ((text[firstWindow] & 0xC0) == 0x80) --firstWindow;
     const std::size_t before = RunPiped({}, text.substr(0, firstWindow)).out.size();
     const fs::path file = File("growing.txt", text), err = folder_ / ".stderr";
     HeldBack held([&](int in, const char* out) { return Start({file.string()}, in, out, err.c_str()); });
-    ASSERT_TRUE(held.TakeThenWait(before)) << "it waits in the first piece of its last window";
+    ASSERT_TRUE(held.TakeThenWait(before)) << "it waits before it reads the end";
     const std::string more = "\xB1" + LargeText(600 * 1024, 1);
     {
         std::ofstream append(file, std::ios::binary | std::ios::app);

@@ -51,8 +51,8 @@ inline Mask NotUtf8(const typename Isa::Look& k, int taken) {
     return ((k.continuation & in) ^ called) | k.overlong;  // (a C0 or C1 past `taken` is one too)
 }
 
-// Asks for the text `Ahead` bytes on. It may come straight from a file mapped into memory,
-// whose pages the processor does not fetch ahead across their edges by itself. The faster a
+// Asks for the text `Ahead` bytes on. A long text in memory (the window's, the page's) spans
+// many pages, which the processor does not fetch ahead across their edges by itself. The faster a
 // loop goes through the text, the further ahead it asks, to cover the time memory takes.
 template <int Ahead>
 inline void Prefetch(const Byte* p) {
