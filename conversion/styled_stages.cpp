@@ -7,6 +7,10 @@
 #include <cstring>
 #include <memory>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "conversion/attaching.h"
 #include "conversion/utf8.h"
 
@@ -139,6 +143,56 @@ inline std::uint64_t PlainAsciiBytes(std::uint64_t word) {
         return (plain >> 7) * 0x8040201008040201ULL >> 56;
 }
 
+// What the quick way needs to know of the 64 bytes at `p` (and the two after them), a bit for
+// each byte, the first byte's lowest: those that begin a character (not 10xxxxxx); those that
+// are ASCII but CR and LF; and where the UTF-8 goes wrong as far as the quick way needs it
+// checked: its continuation bytes are those that its lead bytes call for, and no others (a
+// lead byte that could begin an ill-formed sequence, C0, C1, E0, ED or F0 and up, has a glyph
+// of the careful way's, which checks it). The bytes that the last lead bytes call for past the
+// 64 are checked too.
+inline void ScanBlock(const unsigned char* p, std::uint64_t& starts, std::uint64_t& plain, std::uint64_t& wrong) {
+#if defined(__SSE2__)
+    // (Every x86-64 has SSE2.)
+    std::uint64_t high = 0, continuation = 0, threeLeads = 0, lineBreaks = 0;
+    const __m128i belowLead = _mm_set1_epi8(-64), belowThreeLead = _mm_set1_epi8(-33);
+    const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
+    for (int k = 0; k < 4; ++k) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
+        const auto bits = [](__m128i m) {
+            return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(m)));
+        };
+        high |= bits(v) << (16 * k);
+        continuation |= bits(_mm_cmplt_epi8(v, belowLead)) << (16 * k);                       // 80 … BF
+        threeLeads |= bits(_mm_and_si128(_mm_cmpgt_epi8(v, belowThreeLead), v)) << (16 * k);  // E0 and up
+        lineBreaks |= bits(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf))) << (16 * k);
+    }
+    const std::uint64_t leads = high & ~continuation;
+    const std::uint64_t calledPast = ((leads >> 63 | threeLeads >> 62) & 1) | (threeLeads >> 63) << 1;
+    const std::uint64_t continuationPast = ((p[64] & 0xC0) == 0x80) | std::uint64_t{(p[65] & 0xC0) == 0x80} << 1;
+    starts = ~continuation;
+    plain = ~high & ~lineBreaks;
+    wrong = ((leads << 1 | threeLeads << 2) ^ continuation) | (calledPast & ~continuationPast);
+#else
+    starts = 0, plain = 0, wrong = 0;
+    std::uint64_t called = 0;
+    for (int w = 0; w < 9; ++w) {
+        std::uint64_t word;
+        std::memcpy(&word, p + 8 * w, 8);
+        const std::uint64_t highBits = word & 0x8080808080808080ULL, shifted = word << 1;
+        const std::uint64_t continuation = highBits & ~shifted, leads = highBits & shifted;
+        if (w == 8) {
+            wrong |= called & ~continuation;
+            break;
+        }
+        const std::uint64_t threeLeads = leads & word << 2;  // E0 and up: two continuation bytes
+        wrong |= (Later(leads, 1) | Later(threeLeads, 2) | called) ^ continuation;
+        called = Earlier(leads, 7) | Earlier(threeLeads, 6);
+        starts |= CharacterStarts(word) << (8 * w);
+        plain |= PlainAsciiBytes(word) << (8 * w);
+    }
+#endif
+}
+
 // Whether the character that starts well-formed [p, end) attaches to the one before it.
 bool Attaches(const unsigned char* p, const unsigned char* end) {
     const unsigned char lead = *p;
@@ -263,27 +317,9 @@ const unsigned char* StyledConverter::QuickAs(const unsigned char* p, const unsi
     std::size_t lastHiatus = 0;
     unsigned lastFlags = 0;
     while (end - p >= 80) {
-        // And the block's UTF-8 checked a word at a time, as far as the quick way needs it: its
-        // continuation bytes are those that its lead bytes call for, and no others (a lead byte
-        // that could begin an ill-formed sequence, C0, C1, E0, ED or F0 and up, has a glyph of
-        // the careful way's, which checks it). The bytes that the block's last lead bytes call
-        // for in the next word are checked there.
-        std::uint64_t starts = 0, plain = 0, wrong = 0, called = 0;
-        for (int w = 0; w < 9; ++w) {
-            std::uint64_t word;
-            std::memcpy(&word, p + 8 * w, 8);
-            const std::uint64_t highBits = word & 0x8080808080808080ULL, shifted = word << 1;
-            const std::uint64_t continuation = highBits & ~shifted, leads = highBits & shifted;
-            if (w == 8) {
-                wrong |= called & ~continuation;
-                break;
-            }
-            const std::uint64_t threeLeads = leads & word << 2;  // E0 and up: two continuation bytes
-            wrong |= (Later(leads, 1) | Later(threeLeads, 2) | called) ^ continuation;
-            called = Earlier(leads, 7) | Earlier(threeLeads, 6);
-            starts |= CharacterStarts(word) << (8 * w);
-            plain |= PlainAsciiBytes(word) << (8 * w);
-        }
+        // And the block's UTF-8 checked as far as the quick way needs it (ScanBlock).
+        std::uint64_t starts, plain, wrong;
+        ScanBlock(p, starts, plain, wrong);
         if (wrong) goto careful;  // (the block, the careful way)
         const unsigned char* const block = p;
         // Whether the block has a run of eight bytes of ASCII or more (asked a character at a
