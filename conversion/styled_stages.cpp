@@ -724,6 +724,25 @@ constexpr std::array<FillerClass, 256> FillerClasses = [] {
     return classes;
 }();
 
+// How many of the `count` characters at `p` are Greek capitals of two bytes (CE xx, CF xx) as
+// LineFiller counts them (a lead byte CE or CF and the byte after it: the stage before writes
+// nothing else so), before another character; it reads 2 * count bytes, rounded up to eight.
+inline int CapitalsAhead(const unsigned char* p, int count) {
+    constexpr bool Little = std::endian::native == std::endian::little;
+    constexpr std::uint64_t Leads = Little ? 0x00FE00FE00FE00FEULL : 0xFE00FE00FE00FE00ULL;
+    constexpr std::uint64_t Capitals = Leads / 0xFE * 0xCE;
+    const int bytes = 2 * count;
+    for (int k = 0; k < bytes; k += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, p + k, 8);
+        if (const std::uint64_t differ = (word & Leads) ^ Capitals) {
+            const int at = k + (Little ? std::countr_zero(differ) : std::countl_zero(differ)) / 8;
+            return std::min(at, bytes) / 2;
+        }
+    }
+    return count;
+}
+
 }  // namespace
 
 void LineFiller::Feed(std::string_view piece, TextBuffer& out) {
@@ -735,8 +754,19 @@ void LineFiller::Feed(std::string_view piece, TextBuffer& out) {
             char* o = out.Room(2 * static_cast<std::size_t>(end - p));
             char* const start = o;
             int column = column_;
-            // Greek capitals and the marks on them two bytes at a time, then byte by byte.
+            // Greek capitals and the marks on them two bytes at a time (a run of capitals up to
+            // the end of the line at once), then byte by byte.
             while (end - p >= 2) {
+                if (end - p >= 2 * width_ + 16) {
+                    const bool full = column == width_;
+                    if (const int run = CapitalsAhead(p, full ? width_ : width_ - column)) {
+                        if (full) *o++ = '\n', column = 0;
+                        for (int k = 0; k < 2 * run; k += 16) std::memcpy(o + k, p + k, 16);
+                        o += 2 * run, p += 2 * run;
+                        column += run;
+                        continue;
+                    }
+                }
                 if ((*p & 0xFE) == 0xCE) {
                     if (column == width_) {
                         *o++ = '\n';
