@@ -313,9 +313,18 @@ const unsigned char* StyledConverter::QuickAs(const unsigned char* p, const unsi
     // (the letter is then taken back), ends the quick way. The loop stops 80 bytes short of the
     // end (a character begun in a block goes on past it), which the careful way takes.
     const unsigned char* lastP = nullptr;  // the letter last written, for taking it back
-    char* lastO = nullptr;
-    std::size_t lastHiatus = 0;
+    std::size_t lastHiatus = 0;            // (the modern rule) as they were before it
     unsigned lastFlags = 0;
+    // Takes the letter last written back: it was written as the size its flags say. What comes
+    // before it matters no more under the bare rule (the careful way takes the letter next).
+    auto TakeBack = [&] {
+        const std::size_t size = flags & Glyph::Size;
+        wordBytes -= size, o -= size, p = lastP, letters -= 1;
+        if constexpr (Modern)
+            hiatus = lastHiatus, flags = lastFlags;
+        else
+            flags = letters ? Glyph::Letter : 0;
+    };
     while (end - p >= 80) {
         // And the block's UTF-8 checked as far as the quick way needs it (ScanBlock).
         std::uint64_t starts, plain, wrong;
@@ -361,8 +370,7 @@ const unsigned char* StyledConverter::QuickAs(const unsigned char* p, const unsi
             if (f & Glyph::Special) [[unlikely]] {
                 // The careful way from here: from the letter before, where this attaches to it.
                 if (lastP && (flags & Glyph::Letter) && MayAttach(place) && Attaches(c, end)) {
-                    wordBytes -= static_cast<std::size_t>(o - lastO);
-                    p = lastP, o = lastO, hiatus = lastHiatus, flags = lastFlags, letters -= 1;
+                    TakeBack();
                 } else {
                     p = c;
                 }
@@ -383,7 +391,8 @@ const unsigned char* StyledConverter::QuickAs(const unsigned char* p, const unsi
                     o = data + EndWordIn(data, static_cast<std::size_t>(o - data));
                 }
             }
-            lastP = c, lastO = o, lastHiatus = hiatus, lastFlags = flags;
+            lastP = c;
+            if constexpr (Modern) lastHiatus = hiatus, lastFlags = flags;
             std::memcpy(o, &glyph.bytes, 4);
             if constexpr (Modern) {
                 // An ι or υ after a vowel with an accent: the diaeresis that the accent implied.
@@ -410,8 +419,7 @@ const unsigned char* StyledConverter::QuickAs(const unsigned char* p, const unsi
     }
     // A letter last, whose marks may be in the next block: taken back, for the careful way.
     if (moved && (flags & Glyph::Letter) && lastP && Attaches(p, end)) {
-        wordBytes -= static_cast<std::size_t>(o - lastO);
-        p = lastP, o = lastO, hiatus = lastHiatus, flags = lastFlags, letters -= 1;
+        TakeBack();
     }
 careful:
     moved |= lastP != nullptr;
