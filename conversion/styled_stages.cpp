@@ -220,6 +220,7 @@ StyledConverter::StyledConverter(const Style& style)
         bytes.clear();
         Render(alone, {}, bytes);
         glyph.flags = static_cast<std::uint8_t>(bytes.size() | Glyph::Letter | (hiatus ? Glyph::MakesHiatus : 0));
+        glyph.letterMask = 0xFF;
         glyph.bytes = 0;
         std::memcpy(&glyph.bytes, bytes.data(), bytes.size());
         glyph.bare = static_cast<unsigned char>(0x80 | (traits.capital & 0x3F));
@@ -304,7 +305,8 @@ const unsigned char* StyledConverter::QuickAs(const unsigned char* p, const unsi
     std::size_t letters = inWord_ ? wordLetters_ : 0;
     std::size_t wordBytes = inWord_ ? static_cast<std::size_t>(o - data) - wordStart_ : 0;  // the word's so far
     bool matching = inWord_ && matching_;
-    std::size_t hiatus = hiatus_;
+    // (The modern rule) Glyph::TakesDiaeresis after a vowel with an accent, else 0.
+    std::size_t hiatus = hiatus_ ? Glyph::TakesDiaeresis : 0;
     unsigned flags = inWord_ ? Glyph::Letter | (etaAt_ != NoEta && wordLetters_ == 1 ? Glyph::Eta : 0) : 0;
     bool moved = false;
     // The text goes in blocks of 64 bytes. A block's characters are found at once, from the bytes
@@ -376,7 +378,9 @@ const unsigned char* StyledConverter::QuickAs(const unsigned char* p, const unsi
                 }
                 goto careful;
             }
-            const std::size_t letter = (f >> 3) & 1;
+            const std::size_t letterMask =
+                static_cast<std::size_t>(std::int64_t{static_cast<std::int8_t>(glyph.letterMask)});
+            const std::size_t letter = letterMask & 1;
             // The end of a word, where it may be a disjunctive ή or a sacred name.
             if constexpr (Modern || Sacra) {
                 const bool ends = !letter & (letters != 0);
@@ -396,18 +400,19 @@ const unsigned char* StyledConverter::QuickAs(const unsigned char* p, const unsi
             std::memcpy(o, &glyph.bytes, 4);
             if constexpr (Modern) {
                 // An ι or υ after a vowel with an accent: the diaeresis that the accent implied.
-                const std::size_t implied = hiatus & (f >> 5);
+                const std::size_t implied = hiatus & f;
                 if (implied) [[unlikely]]
                     o[1] = static_cast<char>(glyph.withDiaeresis);  // Ι, Υ as Ϊ, Ϋ
-                hiatus = (f >> 4) & 1 & ~implied;
+                static_assert(Glyph::MakesHiatus << 1 == Glyph::TakesDiaeresis);
+                hiatus = (f & Glyph::MakesHiatus) << 1 & ~implied;
             }
             if constexpr (Sacra) {
                 key[letters & 0xFF] = glyph.bare;  // (a word of more letters is no sacred name)
                 matching |= letters == 0;
             }
             const std::size_t size = f & Glyph::Size;
-            letters = (letters + 1) & (0 - letter);
-            wordBytes = (wordBytes + size) & (0 - letter);
+            letters = (letters + 1) & letterMask;
+            wordBytes = (wordBytes + size) & letterMask;
             o += size;
             flags = f;
         }

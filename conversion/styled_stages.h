@@ -90,7 +90,7 @@ private:
         std::uint8_t flags = 0;
         unsigned char bare = 0;           // the second byte of the bare capital
         unsigned char withDiaeresis = 0;  // the second byte of an ι or υ after a hiatus (Ϊ, Ϋ)
-        unsigned char unused = 0;
+        unsigned char letterMask = 0;     // every bit set for a table letter
     };
     static_assert(sizeof(Glyph) == 8);
 
