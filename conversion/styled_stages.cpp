@@ -68,7 +68,7 @@ constexpr unsigned BaseOf(Place place) { return place & 0xFFFF; }
 constexpr unsigned Mask(Place place) { return (place >> 16) & 0xFF; }
 constexpr bool MayAttach(Place place) { return place >> 31; }
 
-constexpr std::uint16_t CarefulGlyph = 0x280;  // (StyledConverter::SpecialGlyph)
+constexpr std::uint16_t CarefulGlyph = 0x380;  // (StyledConverter::SpecialGlyph)
 
 // The first two bytes of `p`, read at once: the index of Places().
 inline std::size_t Pair(const unsigned char* p) {
@@ -102,6 +102,10 @@ const std::array<Place, 1 << 16>& Places() {
                     place = PlaceOf(0x80 + ((b1 & 3) << 6), 0x3F, false);
                 } else if (b0 == 0xE2 && (b1 & 0xFE) == 0x80) {  // U+2000 … U+207F
                     place = PlaceOf(0x180 + ((b1 & 1) << 6), 0x3F, mayAttach);
+                } else if ((b0 == 0xC2 || b0 == 0xC3) && continuation) {  // U+0080 … U+00FF
+                    place = PlaceOf(0x280 + ((b0 & 1) << 6 | (b1 & 0x3F)), 0, mayAttach);
+                } else if (b0 == 0xE2 && (b1 & 0xFE) == 0xB8) {  // U+2E00 … U+2E7F
+                    place = PlaceOf(0x300 + ((b1 & 1) << 6), 0x3F, mayAttach);
                 }
                 (*table)[Pair(bytes)] = place;
             }
@@ -255,6 +259,11 @@ StyledConverter::StyledConverter(const Style& style)
     };
     for (char32_t c = 0x2000; c < 0x2080; ++c) other(c, glyphs_[0x180 + c - 0x2000]);
     for (char32_t c = 0; c < 0x80; ++c) other(c, glyphs_[0x200 + c]);
+    // And Latin-1 (« » ·, the no-break space) and the editions' signs of U+2E00 … U+2E7F (⸀ ⸂ ⸃):
+    // letters among them (µ) as letters.
+    for (char32_t c = 0x80; c < 0x100; ++c) glyph(c, glyphs_[0x280 + c - 0x80]), other(c, glyphs_[0x280 + c - 0x80]);
+    for (char32_t c = 0x2E00; c < 0x2E80; ++c)
+        glyph(c, glyphs_[0x300 + c - 0x2E00]), other(c, glyphs_[0x300 + c - 0x2E00]);
 }
 
 void StyledConverter::Feed(std::string_view piece, TextBuffer& out) {

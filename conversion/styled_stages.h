@@ -139,9 +139,10 @@ private:
 
     Style style_;
     bool modern_;
-    // U+0380 … U+03FF, U+1F00 … U+1FFF, U+2000 … U+207F, ASCII, and one for the careful way.
-    static constexpr std::uint16_t SpecialGlyph = 0x280;
-    Glyph glyphs_[SpecialGlyph + 1];  // U+0380 … U+03FF, U+1F00 … U+1FFF, U+2000 … U+207F, ASCII
+    // The glyphs of the ranges below, and one for the careful way.
+    static constexpr std::uint16_t SpecialGlyph = 0x380;
+    // U+0380 … U+03FF, U+1F00 … U+1FFF, U+2000 … U+207F, ASCII, U+0080 … U+00FF, U+2E00 … U+2E7F
+    Glyph glyphs_[SpecialGlyph + 1];
     Base base_ = Base::LineStart;
     bool afterCr_ = false;
     bool illFormed_ = false;

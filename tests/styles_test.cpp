@@ -343,6 +343,19 @@ TEST_P(StylesInPieces, GiveWhatTheWholeTextGives) {
     std::vector<std::string> texts = {"ή ή θεοῦ Ἰησοῦς\r\nΧριστός ἢ\n\nκαὶ ᾗ", bench::EditionText(3000),
                                       "ή" + std::string(3000, ' ') + "θεός"};
     for (int i = 0; i < 60; ++i) texts.push_back(testing_texts::RandomText(random, 30) + " θεὸς ή ἀνθρώπων");
+    // Every character of the rows that the quick way writes by a table of its own (ASCII,
+    // Latin-1, the punctuation of U+2000 … U+207F and the editions' signs of U+2E00 … U+2E7F),
+    // after a letter, between letters and before a mark, long enough to be taken the quick way
+    // whole; in pieces it is taken the careful way.
+    std::string rows;
+    for (const auto& [first, last] : {std::pair<char32_t, char32_t>{0x01, 0xFF}, {0x2000, 0x207F}, {0x2E00, 0x2E7F}}) {
+        for (char32_t c = first; c <= last; ++c) {
+            char bytes[4];
+            const std::string character(bytes, static_cast<std::size_t>(EncodeUtf8(c, bytes)));
+            rows += "ά" + character + "ι θεὸς" + character + "ή " + character + "\u0301ϊ";
+        }
+    }
+    texts.push_back(rows);
     for (const Style& style : styles) {
         for (const std::vector<Operation>& operations : operationLists) {
             auto run = [&](std::string_view text, std::size_t piece) {
