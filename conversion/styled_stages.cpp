@@ -259,6 +259,10 @@ StyledConverter::StyledConverter(const Style& style)
     };
     for (char32_t c = 0x2000; c < 0x2080; ++c) other(c, glyphs_[0x180 + c - 0x2000]);
     for (char32_t c = 0; c < 0x80; ++c) other(c, glyphs_[0x200 + c]);
+    // An LF as it is, whatever the style, ending a word as any other character that is no
+    // letter does (a CR, which may be followed by an LF that goes, the careful way).
+    glyphs_[0x200 + '\n'].bytes = '\n';
+    glyphs_[0x200 + '\n'].flags = 1;
     // And Latin-1 (« » ·, the no-break space) and the editions' signs of U+2E00 … U+2E7F (⸀ ⸂ ⸃):
     // letters among them (µ) as letters.
     for (char32_t c = 0x80; c < 0x100; ++c) glyph(c, glyphs_[0x280 + c - 0x80]), other(c, glyphs_[0x280 + c - 0x80]);
@@ -283,7 +287,8 @@ void StyledConverter::Feed(std::string_view piece, TextBuffer& out) {
 }
 
 const unsigned char* StyledConverter::Quick(const unsigned char* p, const unsigned char* const end, TextBuffer& out) {
-    if (letterOpen_) return p;
+    // (An LF right after a CR goes: the careful way drops it.)
+    if (letterOpen_ || afterCr_) return p;
     if (modern_)
         return style_.nominaSacra != Style::NominaSacra::None ? QuickAs<true, true>(p, end, out)
                                                               : QuickAs<true, false>(p, end, out);
@@ -444,7 +449,10 @@ careful:
     if (Modern && etaAt_ != NoEta) etaWithDiaeresis_ = false;
     if (moved) {
         afterCr_ = false;
-        base_ = flags & Glyph::Letter ? Base::Letter : flags & Glyph::Kept ? Base::Kept : Base::Dropped;
+        base_ = flags & Glyph::Letter ? Base::Letter
+                : flags & Glyph::Kept ? Base::Kept
+                : *lastP == '\n'      ? Base::LineStart
+                                      : Base::Dropped;
     }
     out.Grow(static_cast<std::size_t>(o - data) - out.size());
     return p;
