@@ -115,6 +115,9 @@ const std::array<Place, 1 << 16>& Places() {
     return *places;
 }
 
+#if !defined(__SSE2__)
+// Eight bytes at a time, where the processor has no SSE2.
+
 // A bit for each of the eight bytes of `word` (in memory order) that begins a character: any
 // byte but 10xxxxxx.
 inline std::uint64_t CharacterStarts(std::uint64_t word) {
@@ -146,6 +149,7 @@ inline std::uint64_t PlainAsciiBytes(std::uint64_t word) {
     else
         return (plain >> 7) * 0x8040201008040201ULL >> 56;
 }
+#endif
 
 // What the quick way needs to know of the 64 bytes at `p` (and the two after them), a bit for
 // each byte, the first byte's lowest: those that begin a character (not 10xxxxxx); those that
