@@ -265,7 +265,8 @@ StyledConverter::StyledConverter(const Style& style)
     for (char32_t c = 0; c < 0x80; ++c) other(c, glyphs_[0x200 + c]);
     // An LF as it is, whatever the style, ending a word as any other character that is no
     // letter does (a CR, which may be followed by an LF that goes, the careful way).
-    glyphs_[0x200 + '\n'].bytes = '\n';
+    constexpr char Lf[4] = {'\n'};
+    std::memcpy(&glyphs_[0x200 + '\n'].bytes, Lf, 4);  // (in memory order, on any machine)
     glyphs_[0x200 + '\n'].flags = 1;
     // And Latin-1 (« » ·, the no-break space) and the editions' signs of U+2E00 … U+2E7F (⸀ ⸂ ⸃):
     // letters among them (µ) as letters.
