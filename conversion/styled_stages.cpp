@@ -333,12 +333,12 @@ const unsigned char* StyledConverter::QuickAs(const unsigned char* p, const unsi
     // never waited for. A character whose glyph is the careful way's, or a mark after a letter
     // (the letter is then taken back), ends the quick way. The loop stops 80 bytes short of the
     // end (a character begun in a block goes on past it), which the careful way takes.
-    const unsigned char* lastP = nullptr;  // the letter last written, for taking it back
+    const unsigned char* lastP = nullptr;  // the character last written (a letter is taken back)
     std::size_t lastHiatus = 0;            // (the modern rule) as they were before it
     unsigned lastFlags = 0;
     // Takes the letter last written back: it was written as the size its flags say. What comes
     // before it matters no more under the bare rule (the careful way takes the letter next).
-    auto TakeBack = [&] {
+    auto takeBack = [&] {
         const std::size_t size = flags & Glyph::Size;
         wordBytes -= size, o -= size, p = lastP, letters -= 1;
         if constexpr (Modern)
@@ -391,7 +391,7 @@ const unsigned char* StyledConverter::QuickAs(const unsigned char* p, const unsi
             if (f & Glyph::Special) [[unlikely]] {
                 // The careful way from here: from the letter before, where this attaches to it.
                 if (lastP && (flags & Glyph::Letter) && MayAttach(place) && Attaches(c, end)) {
-                    TakeBack();
+                    takeBack();
                 } else {
                     p = c;
                 }
@@ -443,7 +443,7 @@ const unsigned char* StyledConverter::QuickAs(const unsigned char* p, const unsi
     }
     // A letter last, whose marks may be in the next block: taken back, for the careful way.
     if (moved && (flags & Glyph::Letter) && lastP && Attaches(p, end)) {
-        TakeBack();
+        takeBack();
     }
 careful:
     moved |= lastP != nullptr;

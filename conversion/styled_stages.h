@@ -84,7 +84,7 @@ private:
             TakesDiaeresis = 32,  // the modern rule: an ι or υ, which the hiatus gives a diaeresis
             Eta = 64,             // the modern rule: an η with an accent and no iota subscript
             Kept = 64,            // a character that is no letter, written as it is
-            Special = 128,        // for the careful way: a line break, a Greek character that is no letter
+            Special = 128,        // for the careful way: a CR, a mark, a Greek character that is no letter
         };
         std::uint32_t bytes = 0;  // as written, in memory order
         std::uint8_t flags = 0;
