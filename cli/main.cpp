@@ -12,7 +12,6 @@
 #include "conversion/loops/paths.h"
 #include "conversion/style.h"
 #include "conversion/text_stages.h"
-#include "conversion/utf8.h"
 #include "conversion/utf8_reader.h"
 
 namespace velmora::cli {
